@@ -1,0 +1,17 @@
+#pragma once
+
+#include "KvImageEngine/Core/KvAbstractImage.h"
+
+namespace kvn::image {
+
+class KvAbstractImageProcessor
+{
+public:
+    virtual ~KvAbstractImageProcessor() = default;
+    virtual KvAbstractImage* SourceImage() const = 0;
+    virtual unsigned short RenderQueueCount() const = 0;
+    virtual int ClearRenderQueue() = 0;
+    virtual int Render() = 0;
+};
+
+} // namespace kvn::image
