@@ -1,0 +1,133 @@
+#include "KvImageEngine/Compositors/LayerCompositor.h"
+
+#include "KvCommon/KvCheck.h"
+#include "KvImageEngine/Compositors/KvImageCompositor.h"
+#include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvImageFunctions.h"
+#include "KvImageEngine/Core/KvThreadRanges.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace kvn::image {
+
+namespace {
+
+// Colour only: each colour byte moves toward its blend by the pixel's coverage; alpha stays.
+template <class Blend>
+void BlendColours(const unsigned char* layer, unsigned char* background, std::size_t pixels,
+                  const unsigned char* coverage, Blend blendOf)
+{
+    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4) {
+        const int strength = coverage[layer[3]];
+        for (int c = 0; c < 3; ++c)
+            background[c] = static_cast<unsigned char>(
+                blend::Weighted(background[c], blendOf(layer[c], background[c]), strength));
+    }
+}
+
+void ReplaceColours(const unsigned char* layer, unsigned char* background, std::size_t pixels)
+{
+    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4) {
+        background[0] = layer[0];
+        background[1] = layer[1];
+        background[2] = layer[2];
+    }
+}
+
+// Over: the alphas unite and the colour is blended against the background's premultiplied colour.
+// Where both coverages are 0, CopyClear copies the layer pixel, otherwise the background stays.
+template <bool CopyClear, class Blend>
+void PaintLayerOver(const unsigned char* layer, unsigned char* background, std::size_t pixels,
+                    const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
+{
+    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4) {
+        const int strength = coverage[layer[3]];
+        const int backgroundAlpha = background[3];
+        const int united = tables.unite[(backgroundAlpha << 8) | strength];
+        if (united == 0) {
+            if constexpr (CopyClear)
+                std::memcpy(background, layer, 4);
+            continue;
+        }
+        int painted[3];
+        for (int c = 0; c < 3; ++c)
+            painted[c] = blendOf(layer[c], tables.premultiply[(background[c] << 8) | backgroundAlpha]);
+        blend::PaintOver(background, strength, united, painted, tables);
+    }
+}
+
+} // namespace
+
+LayerCompositor::LayerCompositor(KvAbstractImage* layer, double opacity, KvCompositeType type, KvBlendMode mode,
+                                 KvLookupTables& tables)
+    : m_foregroundLayer(layer), m_opacity(opacity), m_compositeType(type), m_blendMode(mode), m_tables(tables),
+      m_blend(blend::ResolveBlendMode(mode, tables)), m_over(blend::FetchOverTables(tables))
+{
+    blend::FillCoverageTable(m_opacity, m_coverage);
+}
+
+int LayerCompositor::Type() const { return 0; }
+
+void LayerCompositor::Setup(KvAbstractImage*) {}
+
+void LayerCompositor::Render(KvAbstractImage* background, unsigned char threadIndex, unsigned char threadCount)
+{
+    KV_CHECK(m_foregroundLayer->Width() == background->Width(),
+             "Width of foreground and background layers does not match");
+    KV_CHECK(m_foregroundLayer->Height() == background->Height(),
+             "Height of foreground and background layers does not match");
+    KV_CHECK(m_foregroundLayer->BitsPerChannel() == background->BitsPerChannel(),
+             "BPC of foreground and background layers does not match");
+    KV_CHECK(m_foregroundLayer->PixelChannelOrder() == background->PixelChannelOrder(),
+             "Pixel channel order of foreground and background layers does not match");
+    if (background->BitsPerChannel() != KvBitsPerChannel8)
+        return;
+    Render8(AsImage8(*background), threadIndex, threadCount);
+}
+
+void LayerCompositor::Render8(KvImage8& background, unsigned char threadIndex, unsigned char threadCount) const
+{
+    unsigned long offset = 0, bytes = 0;
+    GetBufferSizePerThread(background.Width(), background.Height(), threadIndex, threadCount, offset, bytes);
+    if (bytes == 0)
+        return;
+    const unsigned char* layer = AsImage8(*m_foregroundLayer).Buffer() + offset;
+    unsigned char* target = background.Buffer() + offset;
+    const std::size_t pixels = bytes / 4;
+
+    if (m_compositeType == CompositeColourOnly) {
+        if (m_blend.kind == blend::BlendKind::Replace)
+            ReplaceColours(layer, target, pixels);
+        else
+            blend::WithBlend(m_blend, [&](auto blendOf) { BlendColours(layer, target, pixels, m_coverage, blendOf); });
+        return;
+    }
+    // Over treats BlendReplace as BlendNormal (WithBlend hands it on so).
+    if (m_compositeType == CompositeOverCopy)
+        blend::WithBlend(m_blend, [&](auto blendOf) {
+            PaintLayerOver<true>(layer, target, pixels, m_coverage, m_over, blendOf);
+        });
+    else
+        blend::WithBlend(m_blend, [&](auto blendOf) {
+            PaintLayerOver<false>(layer, target, pixels, m_coverage, m_over, blendOf);
+        });
+}
+
+int KvImageCompositor::AddLayer(KvAbstractImage* layer, double opacity, KvBlendMode mode, KvCompositeType type)
+{
+    // A missing layer matches nothing.
+    if (!layer || !DoKvAbstractImagesMatch(layer, BackgroundLayer()))
+        return KvImagesDoNotMatch;
+    if (IsOutside(opacity, 0.0, 1.0))
+        return KvOutOfRange;
+    return AddOperation([&] { return std::make_shared<LayerCompositor>(layer, opacity, type, mode, LookupTables()); });
+}
+
+int KvImageCompositor::AddLayer(const std::shared_ptr<KvAbstractImage>& layer, double opacity, KvBlendMode mode,
+                                KvCompositeType type)
+{
+    return AddLayer(layer.get(), opacity, mode, type);
+}
+
+} // namespace kvn::image
