@@ -1,6 +1,7 @@
 #include "BenchImages.h"
 
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
+#include "KvImageEngine/Core/KvImageTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +65,21 @@ void BM_LayerCompositorMultiplyColourOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayerCompositorMultiplyColourOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The light wrap of the foreground, a small and a large radius: a four-channel stack blur of the
+// background plus the composite; the cost must not grow with the radius.
+void BM_LightSpillLayerCompositor(benchmark::State& state)
+{
+    static auto layer = MakeKeyedLayer();
+    static auto background = MakeBackground();
+    for (auto _ : state) {
+        KvImageCompositor compositor(background, 1.0, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        compositor.AddLightSpillLayer(layer, static_cast<int>(state.range(0)), 0.9, kvn::image::BlendScreen,
+                                      kvn::image::KvDownsampleNone);
+        benchmark::DoNotOptimize(compositor.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LightSpillLayerCompositor)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -53,10 +53,9 @@ OverTables FetchOverTables(KvLookupTables& tables)
 
 void FillCoverageTable(double factor, unsigned char coverage[256])
 {
-    for (int alpha = 0; alpha < 256; ++alpha) {
-        const double value = alpha * factor;
-        coverage[alpha] = value > 0.0 ? (value < 255.0 ? static_cast<unsigned char>(value) : 255) : 0;
-    }
+    const double limited = factor > 0.0 ? (factor < 1.0 ? factor : 1.0) : 0.0;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        coverage[alpha] = static_cast<unsigned char>(alpha * limited);
 }
 
 } // namespace blend

@@ -97,8 +97,8 @@ inline void PaintOver(unsigned char* background, int strength, int united, const
     background[3] = static_cast<unsigned char>(united);
 }
 
-// 256 coverages: the integer part of alpha x factor, limited to 0..255 (a factor that is not a
-// number gives 0), so a coverage can index a table whatever factor the caller passed.
+// 256 coverages: the integer part of alpha x factor, with the factor held to 0..1 (one that is not
+// a number counts as 0), so a coverage can index a table whatever factor the caller passed.
 void FillCoverageTable(double factor, unsigned char coverage[256]);
 
 } // namespace kvn::image::blend

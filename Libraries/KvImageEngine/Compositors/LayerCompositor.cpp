@@ -1,7 +1,7 @@
 #include "KvImageEngine/Compositors/LayerCompositor.h"
 
-#include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
+#include "KvImageEngine/Compositors/KvLayerMatch.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageFunctions.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
@@ -73,14 +73,7 @@ void LayerCompositor::Setup(KvAbstractImage*) {}
 
 void LayerCompositor::Render(KvAbstractImage* background, unsigned char threadIndex, unsigned char threadCount)
 {
-    KV_CHECK(m_foregroundLayer->Width() == background->Width(),
-             "Width of foreground and background layers does not match");
-    KV_CHECK(m_foregroundLayer->Height() == background->Height(),
-             "Height of foreground and background layers does not match");
-    KV_CHECK(m_foregroundLayer->BitsPerChannel() == background->BitsPerChannel(),
-             "BPC of foreground and background layers does not match");
-    KV_CHECK(m_foregroundLayer->PixelChannelOrder() == background->PixelChannelOrder(),
-             "Pixel channel order of foreground and background layers does not match");
+    CheckLayerMatchesBackground(*m_foregroundLayer, *background);
     if (background->BitsPerChannel() != KvBitsPerChannel8)
         return;
     Render8(AsImage8(*background), threadIndex, threadCount);

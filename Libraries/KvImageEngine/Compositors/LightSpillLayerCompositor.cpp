@@ -1,0 +1,163 @@
+#include "KvImageEngine/Compositors/LightSpillLayerCompositor.h"
+
+#include "KvCommon/KvLookupTables.h"
+#include "KvImageEngine/Blurs/KvStackBlur.h"
+#include "KvImageEngine/Compositors/KvImageCompositor.h"
+#include "KvImageEngine/Compositors/KvLayerMatch.h"
+#include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvImageFunctions.h"
+#include "KvImageEngine/Core/KvThreadRanges.h"
+#include "KvImageEngine/Core/KvWorkerThreads.h"
+
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+
+namespace kvn::image {
+
+namespace {
+
+// The background as the layer lets it through: colours kept, alpha cut by the layer's coverage,
+// (255 - layer alpha) x alpha / 255 in single precision with the float table entry.
+void CutOutLayer(const unsigned char* layer, const unsigned char* background, unsigned char* mask,
+                 std::size_t pixels, const float* divideBy255)
+{
+    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4, mask += 4) {
+        mask[0] = background[0];
+        mask[1] = background[1];
+        mask[2] = background[2];
+        mask[3] = static_cast<unsigned char>(static_cast<float>(255 - layer[3]) * divideBy255[background[3]]);
+    }
+}
+
+// The layer's colour with the blurred light painted onto it by the light's own alpha, then
+// composited over the background at the layer's coverage. Replace paints the light itself.
+template <bool Replace, class Blend>
+void PaintLitLayer(const unsigned char* layer, const unsigned char* light, unsigned char* background,
+                   std::size_t pixels, const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
+{
+    for (std::size_t p = 0; p < pixels; ++p, layer += 4, light += 4, background += 4) {
+        const int strength = coverage[layer[3]];
+        const int united = tables.unite[(background[3] << 8) | strength];
+        if (united == 0)
+            continue;
+        int painted[3];
+        for (int c = 0; c < 3; ++c)
+            painted[c] = Replace ? light[c] : blend::Weighted(layer[c], blendOf(light[c], layer[c]), light[3]);
+        blend::PaintOver(background, strength, united, painted, tables);
+    }
+}
+
+} // namespace
+
+LightSpillLayerCompositor::LightSpillLayerCompositor(KvAbstractImage* layer, int radius, double strength,
+                                                     KvBlendMode mode, KvDownsampleFactor factor,
+                                                     KvLookupTables& tables, const kvtl::CPUExtensions& extensions)
+    : m_foregroundLayer(layer), m_radius(radius), m_strength(strength), m_blendMode(mode),
+      m_downsampleFactor(factor), m_tables(tables), m_extensions(extensions),
+      m_blend(blend::ResolveBlendMode(mode, tables)), m_over(blend::FetchOverTables(tables))
+{
+    blend::FillCoverageTable(m_strength, m_coverage);
+}
+
+LightSpillLayerCompositor::~LightSpillLayerCompositor() = default;
+
+int LightSpillLayerCompositor::Type() const { return 1; }
+
+void LightSpillLayerCompositor::Setup(KvAbstractImage* background)
+{
+    CheckLayerMatchesBackground(*m_foregroundLayer, *background);
+    if (background->BitsPerChannel() != KvBitsPerChannel8)
+        return;
+    Setup8(AsImage8(*background));
+}
+
+void LightSpillLayerCompositor::Setup8(const KvImage8& background)
+{
+    const unsigned int width = background.Width();
+    const unsigned int height = background.Height();
+    const unsigned char workers = WorkerThreadCount();
+    const unsigned char* layerPixels = AsImage8(*m_foregroundLayer).Buffer();
+    const float* divideBy255 = m_over.divideBy255;
+
+    KvStackBlur blur(m_radius < 0 ? 0u : static_cast<unsigned int>(m_radius), KvStackBlur::Channels{});
+    {
+        auto mask = std::make_unique<KvImage8>(width, height, background.PixelChannelOrder(), false);
+        const int maskStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
+            unsigned long offset = 0, bytes = 0;
+            GetBufferSizePerThread(width, height, index, count, offset, bytes);
+            CutOutLayer(layerPixels + offset, background.Buffer() + offset, mask->Buffer() + offset, bytes / 4,
+                        divideBy255);
+        });
+        if (maskStatus != KvSuccess)
+            throw std::runtime_error("Cannot cut the layer out of the background");
+        // The row pass keeps what the column pass needs; the mask can go at once.
+        blur.BlurRows(mask->Buffer(), width, height, KvStackBlur::Region::WholeImage(width, height), workers);
+    }
+
+    auto light = std::make_shared<KvImage8>(width, height, background.PixelChannelOrder(), false);
+    const int blurStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
+        blur.BlurColumns(light->Buffer(), index, count);
+    });
+    if (blurStatus == KvOutOfMemory)
+        throw std::bad_alloc();
+    // Any other failure would leave part of the light unwritten: never composite from it.
+    if (blurStatus != KvSuccess)
+        throw std::runtime_error("Cannot blur the background");
+    m_blurredLight = std::move(light);
+}
+
+void LightSpillLayerCompositor::Render(KvAbstractImage* background, unsigned char threadIndex,
+                                       unsigned char threadCount)
+{
+    CheckLayerMatchesBackground(*m_foregroundLayer, *background);
+    if (background->BitsPerChannel() != KvBitsPerChannel8)
+        return;
+    Render8(AsImage8(*background), threadIndex, threadCount);
+}
+
+void LightSpillLayerCompositor::Render8(KvImage8& background, unsigned char threadIndex,
+                                        unsigned char threadCount) const
+{
+    // Without a Setup for this background there is no light to paint with.
+    if (!m_blurredLight || m_blurredLight->Width() != background.Width()
+        || m_blurredLight->Height() != background.Height())
+        return;
+    unsigned long offset = 0, bytes = 0;
+    GetBufferSizePerThread(background.Width(), background.Height(), threadIndex, threadCount, offset, bytes);
+    if (bytes == 0)
+        return;
+    const unsigned char* layer = AsImage8(*m_foregroundLayer).Buffer() + offset;
+    const unsigned char* light = m_blurredLight->Buffer() + offset;
+    unsigned char* target = background.Buffer() + offset;
+    const std::size_t pixels = bytes / 4;
+    if (m_blend.kind == blend::BlendKind::Replace)
+        PaintLitLayer<true>(layer, light, target, pixels, m_coverage, m_over, blend::NormalBlend{});
+    else
+        blend::WithBlend(m_blend, [&](auto blendOf) {
+            PaintLitLayer<false>(layer, light, target, pixels, m_coverage, m_over, blendOf);
+        });
+}
+
+int KvImageCompositor::AddLightSpillLayer(KvAbstractImage* layer, int radius, double strength, KvBlendMode mode,
+                                          KvDownsampleFactor factor)
+{
+    if (!layer || !DoKvAbstractImagesMatch(layer, BackgroundLayer()))
+        return KvImagesDoNotMatch;
+    if (radius < 0)
+        return KvOutOfRange;
+    // The compositor's own scale sets the radius; the factor passed in is only handed on.
+    const int scaledRadius = ScaleToPreview(radius, DownsampleFactor());
+    return AddOperation([&] {
+        return std::make_shared<LightSpillLayerCompositor>(layer, scaledRadius, strength, mode, factor, LookupTables(),
+                                                           kvtl::CPUExtensions{});
+    });
+}
+
+int KvImageCompositor::AddLightSpillLayer(const std::shared_ptr<KvAbstractImage>& layer, int radius, double strength,
+                                          KvBlendMode mode, KvDownsampleFactor factor)
+{
+    return AddLightSpillLayer(layer.get(), radius, strength, mode, factor);
+}
+
+} // namespace kvn::image
