@@ -1,0 +1,182 @@
+#include "KvImageEngine/Keyers/SpillSuppressor.h"
+
+#include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvImage8.h"
+#include "KvImageEngine/Core/KvImageKeyer.h"
+#include "KvImageEngine/Core/KvThreadRanges.h"
+#include "KvImageEngine/Keyers/KvPixelBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kvn::image {
+
+namespace {
+
+using namespace pixelblock;
+
+// Moves value towards target by strength / 256 of the way, rounding towards minus infinity:
+// at strength 255 a lowered value lands on its target and a raised one just below it.
+inline int MoveTowards(int value, int target, int strength)
+{
+    return value + ((strength * (target - value)) >> 8);
+}
+
+inline std::uint32_t Compose(std::uint32_t pixel, int blue, int green, int red)
+{
+    return (pixel & 0xFF000000u) | std::uint32_t(blue) | (std::uint32_t(green) << 8) | (std::uint32_t(red) << 16);
+}
+
+// The pixels of one worker: its share of the source, written to the same share of the destination.
+template <class PixelFunction>
+void TransformThreadRange(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                          unsigned char threadCount, PixelFunction pixelFunction)
+{
+    unsigned long offset = 0, bytes = 0;
+    GetBufferSizePerThread(source.Width(), destination.Height(), threadIndex, threadCount, offset, bytes);
+    if (bytes)
+        TransformPixels(source.Buffer() + offset, destination.Buffer() + offset, bytes / 4, pixelFunction);
+}
+
+// A corrected channel value, D x strength + value in double, truncated and limited to 0..255;
+// not-a-number (only possible from a non-finite strength) counts as 0.
+unsigned char AdvancedValue(int spill, int value, double strength)
+{
+    const double corrected = spill * strength + value;
+    if (corrected >= 255.0)
+        return 255;
+    return corrected > 0.0 ? static_cast<unsigned char>(corrected) : 0;
+}
+
+std::vector<unsigned char> BuildAdvancedTable(double strength)
+{
+    std::vector<unsigned char> table(256 * 256);
+    for (int spill = 0; spill < 256; ++spill)
+        for (int value = 0; value < 256; ++value)
+            table[spill * 256 + value] = AdvancedValue(spill, value, strength);
+    return table;
+}
+
+} // namespace
+
+SpillSuppressor::SpillSuppressor(KvChannel channel, KvSpillType type, double opacity, double redStrength,
+                                 double greenStrength, double blueStrength, double advancedBias)
+    : m_channel(channel),
+      m_type(type),
+      m_opacity(opacity),
+      m_redStrength(redStrength),
+      m_greenStrength(greenStrength),
+      m_blueStrength(blueStrength),
+      m_advancedBias(advancedBias)
+{
+}
+
+int SpillSuppressor::Type() const
+{
+    return 0;
+}
+
+void SpillSuppressor::Setup(KvAbstractImage*)
+{
+    if (m_type != KvSpillAdvanced)
+        return;
+    // The spill amount is limited to 0..255, so a product beyond +-256 acts like +-256; limiting
+    // it keeps any bias (the values are not range-checked) inside int arithmetic.
+    for (int reference = 0; reference < 256; ++reference) {
+        const double product = reference * m_advancedBias;
+        m_biasTable[reference] = std::isnan(product) ? 0 : static_cast<int>(std::clamp(std::trunc(product), -256.0, 256.0));
+    }
+    m_blueTable = BuildAdvancedTable(m_blueStrength);
+    m_greenTable = BuildAdvancedTable(m_greenStrength);
+    m_redTable = BuildAdvancedTable(m_redStrength);
+}
+
+void SpillSuppressor::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
+                             unsigned char threadCount)
+{
+    if (source->BitsPerChannel() != KvBitsPerChannel8)
+        return;
+    const KvImage8& input = AsImage8(*source);
+    KvImage8& output = AsImage8(*destination);
+    if (m_type == KvSpillAdvanced)
+        RenderSpillAdvanced(input, output, threadIndex, threadCount);
+    else if (m_type == KvSpillExtended)
+        RenderSpillExtended(input, output, threadIndex, threadCount);
+    else
+        RenderSpillStandard(input, output, threadIndex, threadCount);
+}
+
+void SpillSuppressor::RenderSpillStandard(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                                          unsigned char threadCount) const
+{
+    const int strength = static_cast<int>(m_opacity * 255.0);
+    if (m_channel == KvChannelBlue) {
+        // Blue is limited to green.
+        TransformThreadRange(source, destination, threadIndex, threadCount, [strength](std::uint32_t pixel) {
+            const int b = int(Blue(pixel)), g = int(Green(pixel));
+            return (pixel & 0xFFFFFF00u) | std::uint32_t(MoveTowards(b, std::min(b, g), strength));
+        });
+    } else {
+        // Green is limited to red.
+        TransformThreadRange(source, destination, threadIndex, threadCount, [strength](std::uint32_t pixel) {
+            const int g = int(Green(pixel)), r = int(Red(pixel));
+            return (pixel & 0xFFFF00FFu) | (std::uint32_t(MoveTowards(g, std::min(g, r), strength)) << 8);
+        });
+    }
+}
+
+void SpillSuppressor::RenderSpillExtended(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                                          unsigned char threadCount) const
+{
+    const int strength = static_cast<int>(m_opacity * 255.0);
+    if (m_channel == KvChannelBlue) {
+        TransformThreadRange(source, destination, threadIndex, threadCount, [strength](std::uint32_t pixel) {
+            const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
+            const int mean = (g + r) >> 1;
+            const bool spill = b > mean;
+            // Red, the lower reference channel, is lifted towards the mean as well.
+            const int newBlue = spill ? MoveTowards(b, mean, strength) : b;
+            const int newRed = spill && g > r ? MoveTowards(r, mean, strength) : r;
+            return Compose(pixel, newBlue, g, newRed);
+        });
+    } else {
+        TransformThreadRange(source, destination, threadIndex, threadCount, [strength](std::uint32_t pixel) {
+            const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
+            const int mean = (b + r) >> 1;
+            const bool spill = g > mean;
+            const int newGreen = spill ? MoveTowards(g, mean, strength) : g;
+            const int newRed = spill && b > r ? MoveTowards(r, mean, strength) : r;
+            return Compose(pixel, b, newGreen, newRed);
+        });
+    }
+}
+
+void SpillSuppressor::RenderSpillAdvanced(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                                          unsigned char threadCount) const
+{
+    const int* bias = m_biasTable;
+    const unsigned char* blueTable = m_blueTable.data();
+    const unsigned char* greenTable = m_greenTable.data();
+    const unsigned char* redTable = m_redTable.data();
+    const bool blueScreen = m_channel == KvChannelBlue;
+    TransformThreadRange(source, destination, threadIndex, threadCount, [=](std::uint32_t pixel) {
+        const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
+        const int difference = blueScreen ? b - bias[g] : g - bias[r];
+        const int spill = std::clamp(difference, 0, 255) * 256;
+        return Compose(pixel, blueTable[spill + b], greenTable[spill + g], redTable[spill + r]);
+    });
+}
+
+int KvImageKeyer::SetSpillSuppression(KvChannel channel, KvSpillType type, double opacity, double redStrength,
+                                      double greenStrength, double blueStrength, double advancedBias)
+{
+    if (IsOutside(opacity, 0.0, 1.0))
+        return kvn::KvOutOfRange;
+    return AddOperation([&] {
+        return std::make_shared<SpillSuppressor>(channel, type, opacity, redStrength, greenStrength, blueStrength,
+                                                 advancedBias);
+    });
+}
+
+} // namespace kvn::image
