@@ -1,0 +1,7 @@
+#include "Modules/App/Model/Items/AbstractTransformItem.h"
+
+namespace tsr::app {
+
+AbstractTransformItem::~AbstractTransformItem() = default;
+
+} // namespace tsr::app
