@@ -24,14 +24,19 @@ bool DualControlMaskHandle::operator==(DualControlMaskHandle const& other) const
 TSerr DualControlMaskHandle::LoadFromXml(QDomElement& element)
 {
     try {
-        m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
-        m_left = ReadPoint(element, QStringLiteral("leftControlPositionX"), QStringLiteral("leftControlPositionY"));
-        m_right = ReadPoint(element, QStringLiteral("rightControlPositionX"),
-                            QStringLiteral("rightControlPositionY"));
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void DualControlMaskHandle::ReadXml(QDomElement& element)
+{
+    m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
+    m_left = ReadPoint(element, QStringLiteral("leftControlPositionX"), QStringLiteral("leftControlPositionY"));
+    m_right = ReadPoint(element, QStringLiteral("rightControlPositionX"),
+                        QStringLiteral("rightControlPositionY"));
 }
 
 TSerr DualControlMaskHandle::WriteToXml(QXmlStreamWriter& writer) const

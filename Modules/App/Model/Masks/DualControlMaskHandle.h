@@ -28,6 +28,10 @@ public:
     bool operator==(DualControlMaskHandle const& other) const;
     bool operator!=(DualControlMaskHandle const& other) const { return !(*this == other); }
 
+protected:
+    // The reading behind LoadFromXml: throws XmlException, with its message, at the first fault.
+    void ReadXml(QDomElement& element);
+
 private:
     QUuid m_id;
     QPointF m_position;

@@ -167,30 +167,35 @@ void Mask::Clear()
 TSerr Mask::LoadFromXml(QDomElement& element)
 {
     try {
-        m_remove = GetXmlAttribute<bool>(element, QStringLiteral("isRemove"), false);
-        m_inverted = GetXmlAttribute<bool>(element, QStringLiteral("isInverted"), false);
-        m_closed = GetXmlAttribute<bool>(element, QStringLiteral("isClosed"), false);
-        m_enabled = GetXmlAttribute<bool>(element, QStringLiteral("isEnabled"), false);
-        m_name = QString::fromStdWString(GetXmlElementValue<std::wstring>(element, QStringLiteral("maskName"), false));
-        m_feather = GetXmlElementValue<int>(element, QStringLiteral("feather"), false);
-        m_scale = GetXmlElementValue<float>(element, QStringLiteral("scale"), false);
-        m_zoom = GetXmlElementValue<float>(element, QStringLiteral("zoom"), false);
-
-        QDomElement const handleList = element.firstChildElement(QStringLiteral("handleList"));
-        if (handleList.isNull())
-            return TSSuccess;
-        // Everything from the first `handle` on is read as a handle, whatever its name.
-        for (QDomElement child = handleList.firstChildElement(QStringLiteral("handle")); !child.isNull();
-             child = child.nextSiblingElement()) {
-            HandlePointer handle = CreateHandle(GetXmlElementValue<int>(child, QStringLiteral("type"), false));
-            if (handle->LoadFromXml(child) != TSSuccess)
-                throw XmlException(TSContentError, "Cannot load mask handle");
-            m_handles.push_back(std::move(handle));
-        }
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void Mask::ReadXml(QDomElement& element)
+{
+    m_remove = GetXmlAttribute<bool>(element, QStringLiteral("isRemove"), false);
+    m_inverted = GetXmlAttribute<bool>(element, QStringLiteral("isInverted"), false);
+    m_closed = GetXmlAttribute<bool>(element, QStringLiteral("isClosed"), false);
+    m_enabled = GetXmlAttribute<bool>(element, QStringLiteral("isEnabled"), false);
+    m_name = QString::fromStdWString(GetXmlElementValue<std::wstring>(element, QStringLiteral("maskName"), false));
+    m_feather = GetXmlElementValue<int>(element, QStringLiteral("feather"), false);
+    m_scale = GetXmlElementValue<float>(element, QStringLiteral("scale"), false);
+    m_zoom = GetXmlElementValue<float>(element, QStringLiteral("zoom"), false);
+
+    QDomElement const handleList = element.firstChildElement(QStringLiteral("handleList"));
+    if (handleList.isNull())
+        return;
+    // Everything from the first `handle` on is read as a handle, whatever its name.
+    for (QDomElement child = handleList.firstChildElement(QStringLiteral("handle")); !child.isNull();
+         child = child.nextSiblingElement()) {
+        HandlePointer handle = CreateHandle(GetXmlElementValue<int>(child, QStringLiteral("type"), false));
+        if (handle->LoadFromXml(child) != TSSuccess)
+            throw XmlException(TSContentError, "Cannot load mask handle");
+        m_handles.push_back(std::move(handle));
+    }
 }
 
 TSerr Mask::WriteToXml(QXmlStreamWriter& writer) const

@@ -65,6 +65,10 @@ public:
     TSerr LoadFromXml(QDomElement& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
 
+protected:
+    // The reading behind LoadFromXml: throws XmlException, with its message, at the first fault.
+    void ReadXml(QDomElement& element);
+
 private:
     QUuid m_id;
     QString m_name;

@@ -19,11 +19,16 @@ bool MaskHandle::operator==(MaskHandle const& other) const
 TSerr MaskHandle::LoadFromXml(QDomElement& element)
 {
     try {
-        m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void MaskHandle::ReadXml(QDomElement& element)
+{
+    m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
 }
 
 TSerr MaskHandle::WriteToXml(QXmlStreamWriter& writer) const

@@ -22,6 +22,10 @@ public:
     bool operator==(MaskHandle const& other) const;
     bool operator!=(MaskHandle const& other) const { return !(*this == other); }
 
+protected:
+    // The reading behind LoadFromXml: throws XmlException, with its message, at the first fault.
+    void ReadXml(QDomElement& element);
+
 private:
     QUuid m_id;
     QPointF m_position;

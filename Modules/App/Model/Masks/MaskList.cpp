@@ -145,32 +145,38 @@ TSerr MaskList::WriteToXml(QXmlStreamWriter& writer) const
 
 TSerr MaskList::LoadFromXml(QDomElement& element)
 {
-    QDomElement const list = element.firstChildElement(QStringLiteral("maskList"));
-    if (list.isNull())
-        return TSSuccess;
     try {
-        unsigned int const selectedIndex =
-            GetXmlElementValue<unsigned int>(list, QStringLiteral("currentSelectedMaskIndex"), false);
-        m_nameSuffix = GetXmlElementValue<unsigned int>(list, QStringLiteral("nameSuffix"), false);
-        m_mode = static_cast<MaskMode>(GetXmlElementValue<unsigned int>(list, QStringLiteral("currentMaskMode"), false));
-
-        // Everything from the first `mask` on is read as a mask, whatever its name.
-        for (QDomElement child = list.firstChildElement(QStringLiteral("mask")); !child.isNull();
-             child = child.nextSiblingElement()) {
-            auto mask = std::make_shared<Mask>();
-            if (mask->LoadFromXml(child) != TSSuccess)
-                throw XmlException(TSContentError, "Mask failed to load");
-            m_masks.push_back(std::move(mask));
-        }
-
-        // A saved position outside the list (0 included) means that nothing was selected: files
-        // written after the selected mask was removed still open.
-        if (!m_masks.empty() && IndexToID(selectedIndex, m_selected) != TSSuccess)
-            m_selected = QUuid();
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void MaskList::ReadXml(QDomElement& element)
+{
+    QDomElement const list = element.firstChildElement(QStringLiteral("maskList"));
+    if (list.isNull())
+        return;
+
+    unsigned int const selectedIndex =
+        GetXmlElementValue<unsigned int>(list, QStringLiteral("currentSelectedMaskIndex"), false);
+    m_nameSuffix = GetXmlElementValue<unsigned int>(list, QStringLiteral("nameSuffix"), false);
+    m_mode = static_cast<MaskMode>(GetXmlElementValue<unsigned int>(list, QStringLiteral("currentMaskMode"), false));
+
+    // Everything from the first `mask` on is read as a mask, whatever its name.
+    for (QDomElement child = list.firstChildElement(QStringLiteral("mask")); !child.isNull();
+         child = child.nextSiblingElement()) {
+        auto mask = std::make_shared<Mask>();
+        if (mask->LoadFromXml(child) != TSSuccess)
+            throw XmlException(TSContentError, "Mask failed to load");
+        m_masks.push_back(std::move(mask));
+    }
+
+    // A saved position outside the list (0 included) means that nothing was selected: files
+    // written after the selected mask was removed still open.
+    if (!m_masks.empty() && IndexToID(selectedIndex, m_selected) != TSSuccess)
+        m_selected = QUuid();
 }
 
 } // namespace tsr::app

@@ -22,12 +22,17 @@ bool MonoControlMaskHandle::operator==(MonoControlMaskHandle const& other) const
 TSerr MonoControlMaskHandle::LoadFromXml(QDomElement& element)
 {
     try {
-        m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
-        m_control = ReadPoint(element, QStringLiteral("controlPositionX"), QStringLiteral("controlPositionY"));
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void MonoControlMaskHandle::ReadXml(QDomElement& element)
+{
+    m_position = ReadPoint(element, QStringLiteral("positionX"), QStringLiteral("positionY"));
+    m_control = ReadPoint(element, QStringLiteral("controlPositionX"), QStringLiteral("controlPositionY"));
 }
 
 TSerr MonoControlMaskHandle::WriteToXml(QXmlStreamWriter& writer) const

@@ -120,29 +120,34 @@ bool TextItem::operator==(TextItem const& other) const
 TSerr TextItem::LoadFromXml(QDomElement& element)
 {
     try {
-        m_enabled = GetXmlAttribute<bool>(element, QStringLiteral("isEnabled"), false);
-        m_zoom = GetXmlElementValue<double>(element, QStringLiteral("zoom"), false);
-        m_name = ReadText(element, QStringLiteral("textItemName"));
-        m_useOption = static_cast<TextUseOption>(
-            ReadChoice(element, QStringLiteral("useOption"), "Text use option is invalid"));
-        m_text = GetXmlElementValueToByteArray(element, QStringLiteral("textString"), false);
-        m_fontName = ReadText(element, QStringLiteral("fontName"));
-        m_bold = GetXmlElementValue<bool>(element, QStringLiteral("isBold"), false);
-        m_italic = GetXmlElementValue<bool>(element, QStringLiteral("isItalic"), false);
-        m_underline = GetXmlElementValue<bool>(element, QStringLiteral("isUnderlined"), false);
-        m_alignment = static_cast<TextAlignmentMethod>(
-            ReadChoice(element, QStringLiteral("alignment"), "Text alignment is invalid"));
-        m_color = ReadColor(element);
-        m_fontSize = GetXmlElementValue<int>(element, QStringLiteral("fontSize"), false);
-        m_opacity = GetXmlElementValue<double>(element, QStringLiteral("opacity"), false);
-        double const x = GetXmlElementValue<double>(element, QStringLiteral("positionX"), false);
-        double const y = GetXmlElementValue<double>(element, QStringLiteral("positionY"), false);
-        m_position = QPointF(x, y);
-        m_angle = GetXmlElementValue<double>(element, QStringLiteral("angle"), false);
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void TextItem::ReadXml(QDomElement& element)
+{
+    m_enabled = GetXmlAttribute<bool>(element, QStringLiteral("isEnabled"), false);
+    m_zoom = GetXmlElementValue<double>(element, QStringLiteral("zoom"), false);
+    m_name = ReadText(element, QStringLiteral("textItemName"));
+    m_useOption = static_cast<TextUseOption>(
+        ReadChoice(element, QStringLiteral("useOption"), "Text use option is invalid"));
+    m_text = GetXmlElementValueToByteArray(element, QStringLiteral("textString"), false);
+    m_fontName = ReadText(element, QStringLiteral("fontName"));
+    m_bold = GetXmlElementValue<bool>(element, QStringLiteral("isBold"), false);
+    m_italic = GetXmlElementValue<bool>(element, QStringLiteral("isItalic"), false);
+    m_underline = GetXmlElementValue<bool>(element, QStringLiteral("isUnderlined"), false);
+    m_alignment = static_cast<TextAlignmentMethod>(
+        ReadChoice(element, QStringLiteral("alignment"), "Text alignment is invalid"));
+    m_color = ReadColor(element);
+    m_fontSize = GetXmlElementValue<int>(element, QStringLiteral("fontSize"), false);
+    m_opacity = GetXmlElementValue<double>(element, QStringLiteral("opacity"), false);
+    double const x = GetXmlElementValue<double>(element, QStringLiteral("positionX"), false);
+    double const y = GetXmlElementValue<double>(element, QStringLiteral("positionY"), false);
+    m_position = QPointF(x, y);
+    m_angle = GetXmlElementValue<double>(element, QStringLiteral("angle"), false);
 }
 
 TSerr TextItem::WriteToXml(QXmlStreamWriter& writer) const

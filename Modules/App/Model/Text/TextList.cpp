@@ -143,31 +143,37 @@ TSerr TextList::WriteToXml(QXmlStreamWriter& writer) const
 
 TSerr TextList::LoadFromXml(QDomElement& element)
 {
-    QDomElement const list = element.firstChildElement(QStringLiteral("textList"));
-    if (list.isNull())
-        return TSSuccess;
     try {
-        unsigned int const selectedIndex =
-            GetXmlElementValue<unsigned int>(list, QStringLiteral("currentSelectedTextIndex"), false);
-        m_nameSuffix = GetXmlElementValue<unsigned int>(list, QStringLiteral("nameSuffix"), false);
-
-        // Everything from the first `textItem` on is read as a text item, whatever its name.
-        for (QDomElement child = list.firstChildElement(QStringLiteral("textItem")); !child.isNull();
-             child = child.nextSiblingElement()) {
-            auto item = std::make_shared<TextItem>();
-            if (item->LoadFromXml(child) != TSSuccess)
-                throw XmlException(TSContentError, "Text item failed to load");
-            m_items.push_back(std::move(item));
-        }
-
-        // A saved position outside the list (0 included) means that nothing was selected: files
-        // written after the selected item was removed still open.
-        if (!m_items.empty() && IndexToID(selectedIndex, m_selected) != TSSuccess)
-            m_selected = QUuid();
+        ReadXml(element);
     } catch (XmlException const& e) {
         return e.Status();
     }
     return TSSuccess;
+}
+
+void TextList::ReadXml(QDomElement& element)
+{
+    QDomElement const list = element.firstChildElement(QStringLiteral("textList"));
+    if (list.isNull())
+        return;
+
+    unsigned int const selectedIndex =
+        GetXmlElementValue<unsigned int>(list, QStringLiteral("currentSelectedTextIndex"), false);
+    m_nameSuffix = GetXmlElementValue<unsigned int>(list, QStringLiteral("nameSuffix"), false);
+
+    // Everything from the first `textItem` on is read as a text item, whatever its name.
+    for (QDomElement child = list.firstChildElement(QStringLiteral("textItem")); !child.isNull();
+         child = child.nextSiblingElement()) {
+        auto item = std::make_shared<TextItem>();
+        if (item->LoadFromXml(child) != TSSuccess)
+            throw XmlException(TSContentError, "Text item failed to load");
+        m_items.push_back(std::move(item));
+    }
+
+    // A saved position outside the list (0 included) means that nothing was selected: files
+    // written after the selected item was removed still open.
+    if (!m_items.empty() && IndexToID(selectedIndex, m_selected) != TSSuccess)
+        m_selected = QUuid();
 }
 
 } // namespace tsr::app

@@ -1,0 +1,89 @@
+#pragma once
+
+// Helpers for the tests of the mask and text classes: XML text fixtures in, XML text out.
+
+#include "Modules/App/Model/TSerr.h"
+#include "Modules/App/Model/XmlException.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QXmlStreamWriter>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+#include <utility>
+
+namespace tsr::app::test {
+
+// A parsed fixture; the document keeps the element alive.
+struct ParsedXml {
+    QDomDocument document;
+    QDomElement root;
+};
+
+inline ParsedXml Parse(QString const& xml)
+{
+    ParsedXml parsed;
+    QString error;
+    EXPECT_TRUE(parsed.document.setContent(xml, &error)) << error.toStdString() << "\n" << xml.toStdString();
+    parsed.root = parsed.document.documentElement();
+    return parsed;
+}
+
+// Writes one object; `wrapper` names an element put around it (lists are read from their parent).
+template <typename T>
+QString Write(T const& object, TSerr& status, QString const& wrapper = QString())
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    if (!wrapper.isEmpty())
+        writer.writeStartElement(wrapper);
+    status = object.WriteToXml(writer);
+    if (!wrapper.isEmpty() && status == TSSuccess)
+        writer.writeEndElement();
+    return text;
+}
+
+// Expects `read` to throw XmlException with this status and message.
+template <typename Read>
+void ExpectXmlFailure(Read&& read, TSerr status, std::string const& message)
+{
+    try {
+        std::forward<Read>(read)();
+        ADD_FAILURE() << "no XmlException; expected: " << message;
+    } catch (XmlException const& e) {
+        EXPECT_EQ(e.Status(), status) << e.Message();
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+// Switches the C and C++ locales to one with a decimal comma for the scope; file values must
+// not change with it.
+class ScopedGermanLocale {
+public:
+    ScopedGermanLocale() : m_previous(std::setlocale(LC_ALL, nullptr))
+    {
+        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        if (m_active)
+            m_previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+    }
+    ~ScopedGermanLocale()
+    {
+        if (m_active)
+            std::locale::global(m_previousGlobal);
+        std::setlocale(LC_ALL, m_previous.c_str());
+    }
+    ScopedGermanLocale(ScopedGermanLocale const&) = delete;
+    ScopedGermanLocale& operator=(ScopedGermanLocale const&) = delete;
+
+private:
+    std::string m_previous;
+    std::locale m_previousGlobal;
+    bool m_active = false;
+};
+
+} // namespace tsr::app::test
