@@ -268,7 +268,8 @@ TEST(MaskTest, LoadFailuresGiveStatusAndMessage)
          "scale data is corrupted, lexical cast failure."},
         {MaskXml(attributes, children, "<handle><positionX>1</positionX><positionY>2</positionY></handle>"),
          "type Tag is missing"},
-        {MaskXml(attributes, children, "<handle><type>3</type><positionX>1</positionX><positionY>2</positionY></handle>"),
+        {MaskXml(attributes, children,
+                 "<handle><type>3</type><positionX>1</positionX><positionY>2</positionY></handle>"),
          "Mask handle type is invalid"},
         {MaskXml(attributes, children, corner + "<handle><type>1</type><positionX>1</positionX><positionY>2</positionY>"
                                                 "<controlPositionX>0</controlPositionX></handle>"),
