@@ -37,7 +37,7 @@ inline QString ElementText(QDomElement const& element)
     QString text;
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isText() || node.isCDATASection())
-            text += node.toCharacterData().data();
+            text += node.nodeValue();
     }
     return text;
 }
