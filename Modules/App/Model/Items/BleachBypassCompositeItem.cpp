@@ -36,11 +36,12 @@ TSerr BleachBypassCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void BleachBypassCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
+void BleachBypassCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
                                                     kvn::maths::KvRect const& /*canvas*/,
                                                     double /*renderScale*/) const
 {
-    processor.SetBleachBypass(m_contrast, m_saturation, m_strength);
+    // The engine operation is not in the library yet.
+
 }
 
 void BleachBypassCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

@@ -37,11 +37,12 @@ TSerr ThreeStripColorCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void ThreeStripColorCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
+void ThreeStripColorCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
                                                        kvn::maths::KvRect const& /*canvas*/,
                                                        double /*renderScale*/) const
 {
-    processor.SetThreeStripColor(m_redStrength, m_greenStrength, m_blueStrength);
+    // The engine operation is not in the library yet.
+
 }
 
 void ThreeStripColorCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

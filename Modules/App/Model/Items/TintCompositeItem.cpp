@@ -27,10 +27,11 @@ TSerr TintCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void TintCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
+void TintCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
                                             kvn::maths::KvRect const& /*canvas*/, double /*renderScale*/) const
 {
-    processor.SetTint(TintType(), m_strength);
+    // The engine operation is not in the library yet.
+
 }
 
 void TintCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

@@ -36,11 +36,10 @@ TSerr YuvBlurKeyItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void YuvBlurKeyItem::AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double /*renderScale*/) const
+void YuvBlurKeyItem::AddToImageKeyer(kvn::image::KvImageKeyer& /*keyer*/, double /*renderScale*/) const
 {
-    // The keyer scales the radius by its own preview factor; the render scale plays no part.
-    unsigned int const limit = EngineDistanceLimit(keyer.SourceImage(), keyer.DownsampleFactor());
-    keyer.SetYUVBlur(ToIntegerInRange<unsigned int>(m_radius, 0, limit), BlurType());
+    // The engine operation is not in the library yet.
+
 }
 
 void YuvBlurKeyItem::CopyToVector(std::vector<std::shared_ptr<AbstractKeyItem>>& items) const
