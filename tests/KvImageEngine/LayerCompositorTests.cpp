@@ -94,11 +94,14 @@ TEST(LayerCompositor, EveryModeAndTypeFollowsThePixelRules)
     for (const Size size : {Size{13, 7}, Size{5, 1}}) {
         auto layer = enginetest::MakeNoiseImage(size.width, size.height, 11);
         auto background = enginetest::MakeNoiseImage(size.width, size.height, 29);
-        // Some clear and opaque pixels, so the special alphas are met.
+        // Some clear and opaque pixels, so the special alphas are met, and two opaque rows of
+        // background, where the operator needs no table but Invert(255).
         for (unsigned int i = 0; i < size.width * size.height; i += 3) {
             layer->Buffer()[4 * i + 3] = i % 2 ? 0 : 255;
             background->Buffer()[4 * i + 3] = i % 4 ? 0 : 255;
         }
+        for (unsigned int i = 0; i < 2 * size.width && i < size.width * size.height; ++i)
+            background->Buffer()[4 * i + 3] = 255;
         for (int type : {0, 1, 2, 5})
             for (int mode = -1; mode <= 14; ++mode) {
                 const double opacity = 0.7;

@@ -41,23 +41,6 @@ ResolvedBlend ResolveBlendMode(KvBlendMode mode, KvLookupTables& tables)
     }
 }
 
-OverTables FetchOverTables(KvLookupTables& tables)
-{
-    OverTables over;
-    over.unite = tables.AlphaChannelBlendTable();
-    over.premultiply = tables.AlphaBlendTable();
-    over.divideBy255 = tables.DivideBy255Table();
-    over.invert = tables.InvertTable();
-    return over;
-}
-
-void FillCoverageTable(double factor, unsigned char coverage[256])
-{
-    const double limited = factor > 0.0 ? (factor < 1.0 ? factor : 1.0) : 0.0;
-    for (int alpha = 0; alpha < 256; ++alpha)
-        coverage[alpha] = static_cast<unsigned char>(alpha * limited);
-}
-
 } // namespace blend
 
 int BlendPixel(int base, int top, KvBlendMode mode, int strength, KvLookupTables& tables)

@@ -69,36 +69,4 @@ void WithBlend(const ResolvedBlend& blend, Body&& body)
     }
 }
 
-// The tables of the over operator, fetched once on the calling thread.
-struct OverTables
-{
-    const int* unite = nullptr;               // AlphaChannelBlend: union of two coverages
-    const unsigned char* premultiply = nullptr; // AlphaBlend: colour scaled by its alpha
-    const float* divideBy255 = nullptr;
-    const float* invert = nullptr;
-};
-
-OverTables FetchOverTables(KvLookupTables& tables);
-
-// Writes the over operator's result into one background pixel (colour bytes 0..2, alpha byte 3)
-// for a painted colour at coverage strength over the background's own coverage, given their
-// non-zero union. Single precision with the float table entries, one rounding per operation and
-// in this order: the rounding of those entries is part of the result.
-inline void PaintOver(unsigned char* background, int strength, int united, const int painted[3],
-                      const OverTables& tables)
-{
-    const float keep = tables.divideBy255[background[3]] * static_cast<float>(255 - strength);
-    const float inverse = tables.invert[united];
-    for (int c = 0; c < 3; ++c) {
-        const float mixed = keep * static_cast<float>(background[c]) + static_cast<float>(strength * painted[c]);
-        const int value = static_cast<int>(mixed * inverse);
-        background[c] = static_cast<unsigned char>(value > 255 ? 255 : value);
-    }
-    background[3] = static_cast<unsigned char>(united);
-}
-
-// 256 coverages: the integer part of alpha x factor, with the factor held to 0..1 (one that is not
-// a number counts as 0), so a coverage can index a table whatever factor the caller passed.
-void FillCoverageTable(double factor, unsigned char coverage[256]);
-
 } // namespace kvn::image::blend

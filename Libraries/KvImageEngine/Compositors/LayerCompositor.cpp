@@ -7,7 +7,6 @@
 #include "KvImageEngine/Core/KvThreadRanges.h"
 
 #include <cstddef>
-#include <cstring>
 
 namespace kvn::image {
 
@@ -35,26 +34,41 @@ void ReplaceColours(const unsigned char* layer, unsigned char* background, std::
     }
 }
 
-// Over: the alphas unite and the colour is blended against the background's premultiplied colour.
-// Where both coverages are 0, CopyClear copies the layer pixel, otherwise the background stays.
+// Over: the alphas unite and the colour is blended against the background's premultiplied colour,
+// a block of pixels at a time. Where both coverages are 0, CopyClear copies the layer pixel,
+// otherwise the background stays.
 template <bool CopyClear, class Blend>
-void PaintLayerOver(const unsigned char* layer, unsigned char* background, std::size_t pixels,
-                    const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
+void PaintBlendedLayerOver(const unsigned char* layer, unsigned char* background, std::size_t pixels,
+                           const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
 {
-    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4) {
-        const int strength = coverage[layer[3]];
-        const int backgroundAlpha = background[3];
-        const int united = tables.unite[(backgroundAlpha << 8) | strength];
-        if (united == 0) {
-            if constexpr (CopyClear)
-                std::memcpy(background, layer, 4);
-            continue;
+    constexpr std::size_t kBlock = 256;
+    unsigned char painted[4 * kBlock];
+    for (std::size_t start = 0; start < pixels; start += kBlock) {
+        const std::size_t count = pixels - start < kBlock ? pixels - start : kBlock;
+        const unsigned char* l = layer + 4 * start;
+        unsigned char* b = background + 4 * start;
+        for (std::size_t i = 0; i < 4 * count; i += 4) {
+            const int backgroundAlpha = b[i + 3];
+            for (int c = 0; c < 3; ++c)
+                painted[i + c] = static_cast<unsigned char>(
+                    blendOf(l[i + c], tables.premultiply[(b[i + c] << 8) | backgroundAlpha]));
+            painted[i + 3] = l[i + 3];
         }
-        int painted[3];
-        for (int c = 0; c < 3; ++c)
-            painted[c] = blendOf(layer[c], tables.premultiply[(background[c] << 8) | backgroundAlpha]);
-        blend::PaintOver(background, strength, united, painted, tables);
+        blend::CompositeOverRun<CopyClear>(painted, l, b, count, coverage, tables);
     }
+}
+
+template <bool CopyClear>
+void PaintLayerOver(const unsigned char* layer, unsigned char* background, std::size_t pixels,
+                    const unsigned char* coverage, const blend::OverTables& tables, const blend::ResolvedBlend& mode)
+{
+    // Normal paints the layer's own colour: no blending pass.
+    if (mode.kind == blend::BlendKind::Normal || mode.kind == blend::BlendKind::Replace)
+        blend::CompositeOverRun<CopyClear>(layer, layer, background, pixels, coverage, tables);
+    else
+        blend::WithBlend(mode, [&](auto blendOf) {
+            PaintBlendedLayerOver<CopyClear>(layer, background, pixels, coverage, tables, blendOf);
+        });
 }
 
 } // namespace
@@ -96,15 +110,11 @@ void LayerCompositor::Render8(KvImage8& background, unsigned char threadIndex, u
             blend::WithBlend(m_blend, [&](auto blendOf) { BlendColours(layer, target, pixels, m_coverage, blendOf); });
         return;
     }
-    // Over treats BlendReplace as BlendNormal (WithBlend hands it on so).
+    // Over treats BlendReplace as BlendNormal.
     if (m_compositeType == CompositeOverCopy)
-        blend::WithBlend(m_blend, [&](auto blendOf) {
-            PaintLayerOver<true>(layer, target, pixels, m_coverage, m_over, blendOf);
-        });
+        PaintLayerOver<true>(layer, target, pixels, m_coverage, m_over, m_blend);
     else
-        blend::WithBlend(m_blend, [&](auto blendOf) {
-            PaintLayerOver<false>(layer, target, pixels, m_coverage, m_over, blendOf);
-        });
+        PaintLayerOver<false>(layer, target, pixels, m_coverage, m_over, m_blend);
 }
 
 int KvImageCompositor::AddLayer(KvAbstractImage* layer, double opacity, KvBlendMode mode, KvCompositeType type)

@@ -2,6 +2,7 @@
 
 #include "KvImageEngine/Compositors/AbstractCompositor.h"
 #include "KvImageEngine/Compositors/KvBlendKernel.h"
+#include "KvImageEngine/Compositors/KvOverOperator.h"
 #include "KvImageEngine/Core/KvImage8.h"
 
 namespace kvn {

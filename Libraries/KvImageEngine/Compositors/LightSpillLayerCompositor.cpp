@@ -30,21 +30,26 @@ void CutOutLayer(const unsigned char* layer, const unsigned char* background, un
     }
 }
 
-// The layer's colour with the blurred light painted onto it by the light's own alpha, then
-// composited over the background at the layer's coverage. Replace paints the light itself.
+// The layer's colour with the blurred light painted onto it by the light's own alpha (Replace
+// paints the light itself), then composited over the background at the layer's coverage, a block
+// of pixels at a time.
 template <bool Replace, class Blend>
 void PaintLitLayer(const unsigned char* layer, const unsigned char* light, unsigned char* background,
                    std::size_t pixels, const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
 {
-    for (std::size_t p = 0; p < pixels; ++p, layer += 4, light += 4, background += 4) {
-        const int strength = coverage[layer[3]];
-        const int united = tables.unite[(background[3] << 8) | strength];
-        if (united == 0)
-            continue;
-        int painted[3];
-        for (int c = 0; c < 3; ++c)
-            painted[c] = Replace ? light[c] : blend::Weighted(layer[c], blendOf(light[c], layer[c]), light[3]);
-        blend::PaintOver(background, strength, united, painted, tables);
+    constexpr std::size_t kBlock = 256;
+    unsigned char painted[4 * kBlock];
+    for (std::size_t start = 0; start < pixels; start += kBlock) {
+        const std::size_t count = pixels - start < kBlock ? pixels - start : kBlock;
+        const unsigned char* l = layer + 4 * start;
+        const unsigned char* q = light + 4 * start;
+        for (std::size_t i = 0; i < 4 * count; i += 4) {
+            for (int c = 0; c < 3; ++c)
+                painted[i + c] = static_cast<unsigned char>(
+                    Replace ? q[i + c] : blend::Weighted(l[i + c], blendOf(q[i + c], l[i + c]), q[i + 3]));
+            painted[i + 3] = l[i + 3];
+        }
+        blend::CompositeOverRun<false>(painted, l, background + 4 * start, count, coverage, tables);
     }
 }
 
