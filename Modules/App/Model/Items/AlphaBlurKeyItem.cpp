@@ -18,12 +18,10 @@ AlphaBlurKeyItem::AlphaBlurKeyItem(double radius)
 {
 }
 
-TSerr AlphaBlurKeyItem::LoadFromXml(QDomElement& element)
+void AlphaBlurKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_radius = ReadValue<double>(element, QStringLiteral("blur"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_radius = ReadValue<double>(element, QStringLiteral("blur"));
 }
 
 TSerr AlphaBlurKeyItem::WriteToXml(QXmlStreamWriter& writer) const

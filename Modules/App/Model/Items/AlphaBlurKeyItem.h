@@ -11,7 +11,7 @@ public:
     AlphaBlurKeyItem();
     explicit AlphaBlurKeyItem(double radius);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemAlphaBlur; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

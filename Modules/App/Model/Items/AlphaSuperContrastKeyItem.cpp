@@ -16,13 +16,11 @@ AlphaSuperContrastKeyItem::AlphaSuperContrastKeyItem(double blackLevel, double w
 {
 }
 
-TSerr AlphaSuperContrastKeyItem::LoadFromXml(QDomElement& element)
+void AlphaSuperContrastKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_blackLevel = ReadValue<double>(element, QStringLiteral("blackLevel"));
-        m_whiteLevel = ReadValue<double>(element, QStringLiteral("whiteLevel"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_blackLevel = ReadValue<double>(element, QStringLiteral("blackLevel"));
+    m_whiteLevel = ReadValue<double>(element, QStringLiteral("whiteLevel"));
 }
 
 TSerr AlphaSuperContrastKeyItem::WriteToXml(QXmlStreamWriter& writer) const

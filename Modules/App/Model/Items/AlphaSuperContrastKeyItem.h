@@ -11,7 +11,7 @@ public:
     AlphaSuperContrastKeyItem();
     AlphaSuperContrastKeyItem(double blackLevel, double whiteLevel);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemAlphaSuperContrast; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

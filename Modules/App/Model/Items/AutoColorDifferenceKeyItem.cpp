@@ -19,18 +19,16 @@ AutoColorDifferenceKeyItem::AutoColorDifferenceKeyItem(kvn::image::KvKeyColor ke
 {
 }
 
-TSerr AutoColorDifferenceKeyItem::LoadFromXml(QDomElement& element)
+void AutoColorDifferenceKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::EnabledFirst);
-        m_keyColor = RequireInRange(ReadValue<int>(element, QStringLiteral("keyColor")), 0, 2, "keyColor is invalid");
-        m_keyDetail = ReadValue<double>(element, QStringLiteral("keyDetail"));
-        m_greyDetail = ReadValue<double>(element, QStringLiteral("greyDetail"));
-        m_greyThreshold = ReadValue<double>(element, QStringLiteral("greyThreshold"));
-        // A detected colour is green or blue, never automatic.
-        m_autoKeyColor =
-            RequireInRange(ReadValue<int>(element, QStringLiteral("autoKeyColor")), 1, 2, "autoKeyColor is invalid");
-    });
+    ReadFlags(element, FlagOrder::EnabledFirst);
+    m_keyColor = RequireInRange(ReadValue<int>(element, QStringLiteral("keyColor")), 0, 2, "keyColor is invalid");
+    m_keyDetail = ReadValue<double>(element, QStringLiteral("keyDetail"));
+    m_greyDetail = ReadValue<double>(element, QStringLiteral("greyDetail"));
+    m_greyThreshold = ReadValue<double>(element, QStringLiteral("greyThreshold"));
+    // A detected colour is green or blue, never automatic.
+    m_autoKeyColor =
+        RequireInRange(ReadValue<int>(element, QStringLiteral("autoKeyColor")), 1, 2, "autoKeyColor is invalid");
 }
 
 TSerr AutoColorDifferenceKeyItem::WriteToXml(QXmlStreamWriter& writer) const

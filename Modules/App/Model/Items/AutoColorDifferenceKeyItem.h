@@ -15,7 +15,7 @@ public:
     AutoColorDifferenceKeyItem(kvn::image::KvKeyColor keyColor, double keyDetail, double greyDetail,
                                double greyThreshold);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemAutoColorDifference; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

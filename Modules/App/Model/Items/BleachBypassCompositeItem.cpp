@@ -17,14 +17,12 @@ BleachBypassCompositeItem::BleachBypassCompositeItem(double contrast, double sat
 {
 }
 
-TSerr BleachBypassCompositeItem::LoadFromXml(QDomElement& element)
+void BleachBypassCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_contrast = ReadValue<double>(element, QStringLiteral("contrast"));
-        m_saturation = ReadValue<double>(element, QStringLiteral("saturation"));
-        m_strength = ReadValue<double>(element, QStringLiteral("strength"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_contrast = ReadValue<double>(element, QStringLiteral("contrast"));
+    m_saturation = ReadValue<double>(element, QStringLiteral("saturation"));
+    m_strength = ReadValue<double>(element, QStringLiteral("strength"));
 }
 
 TSerr BleachBypassCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

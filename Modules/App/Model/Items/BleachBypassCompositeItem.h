@@ -11,7 +11,7 @@ public:
     BleachBypassCompositeItem();
     BleachBypassCompositeItem(double contrast, double saturation, double strength);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemBleachBypass; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

@@ -18,15 +18,13 @@ CropKeyItem::CropKeyItem(double left, double right, double bottom, double top)
 {
 }
 
-TSerr CropKeyItem::LoadFromXml(QDomElement& element)
+void CropKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_left = ReadValue<double>(element, QStringLiteral("left"));
-        m_right = ReadValue<double>(element, QStringLiteral("right"));
-        m_bottom = ReadValue<double>(element, QStringLiteral("bottom"));
-        m_top = ReadValue<double>(element, QStringLiteral("top"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_left = ReadValue<double>(element, QStringLiteral("left"));
+    m_right = ReadValue<double>(element, QStringLiteral("right"));
+    m_bottom = ReadValue<double>(element, QStringLiteral("bottom"));
+    m_top = ReadValue<double>(element, QStringLiteral("top"));
 }
 
 TSerr CropKeyItem::WriteToXml(QXmlStreamWriter& writer) const

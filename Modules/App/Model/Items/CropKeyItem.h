@@ -12,7 +12,7 @@ public:
     CropKeyItem();
     CropKeyItem(double left, double right, double bottom, double top);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemCrop; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

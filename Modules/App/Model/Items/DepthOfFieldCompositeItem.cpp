@@ -21,31 +21,29 @@ DepthOfFieldCompositeItem::DepthOfFieldCompositeItem(kvn::image::KvDepthOfFieldT
 {
 }
 
-TSerr DepthOfFieldCompositeItem::LoadFromXml(QDomElement& element)
+void DepthOfFieldCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
+    ReadFlags(element, FlagOrder::CollapsedFirst);
 
-        // Files without a readable shape take the focus line.
-        try {
-            m_type = ReadValue<int>(element, QStringLiteral("type"));
-        } catch (XmlException const&) {
-            m_type = 0;
-        }
+    // Files without a readable shape take the focus line.
+    try {
+        m_type = ReadValue<int>(element, QStringLiteral("type"));
+    } catch (XmlException const&) {
+        m_type = 0;
+    }
 
-        QDomElement const origin = element.firstChildElement(QStringLiteral("origin"));
-        if (origin.isNull())
-            throw XmlException(TSContentError, "Depth of Field origin element is missing");
-        double const x = ReadValue<double>(origin, QStringLiteral("x"));
-        double const y = ReadValue<double>(origin, QStringLiteral("y"));
-        m_origin = QPointF(x, y);
+    QDomElement const origin = element.firstChildElement(QStringLiteral("origin"));
+    if (origin.isNull())
+        throw XmlException(TSContentError, "Depth of Field origin element is missing");
+    double const x = ReadValue<double>(origin, QStringLiteral("x"));
+    double const y = ReadValue<double>(origin, QStringLiteral("y"));
+    m_origin = QPointF(x, y);
 
-        m_angle = ReadValue<double>(element, QStringLiteral("angle"));
-        m_blur = ReadValue<unsigned int>(element, QStringLiteral("blur"));
-        m_spread = ReadValue<double>(element, QStringLiteral("spread"));
-        m_range = ReadValue<double>(element, QStringLiteral("range"));
-        m_transparency = ReadValue<double>(element, QStringLiteral("transparency"));
-    });
+    m_angle = ReadValue<double>(element, QStringLiteral("angle"));
+    m_blur = ReadValue<unsigned int>(element, QStringLiteral("blur"));
+    m_spread = ReadValue<double>(element, QStringLiteral("spread"));
+    m_range = ReadValue<double>(element, QStringLiteral("range"));
+    m_transparency = ReadValue<double>(element, QStringLiteral("transparency"));
 }
 
 TSerr DepthOfFieldCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

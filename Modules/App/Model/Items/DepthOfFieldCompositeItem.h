@@ -18,7 +18,7 @@ public:
     DepthOfFieldCompositeItem(kvn::image::KvDepthOfFieldType type, QPointF const& origin, double angle,
                               unsigned int blur, double spread, double range, double transparency);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemDepthOfField; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

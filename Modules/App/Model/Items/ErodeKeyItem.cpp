@@ -21,14 +21,12 @@ ErodeKeyItem::ErodeKeyItem(kvn::image::KvWhiteErodeDirection direction, int dist
 {
 }
 
-TSerr ErodeKeyItem::LoadFromXml(QDomElement& element)
+void ErodeKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_direction =
-            RequireInRange(ReadValue<int>(element, QStringLiteral("direction")), 0, 2, "erode direction is invalid");
-        m_distance = ReadValue<int>(element, QStringLiteral("distance"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_direction =
+        RequireInRange(ReadValue<int>(element, QStringLiteral("direction")), 0, 2, "erode direction is invalid");
+    m_distance = ReadValue<int>(element, QStringLiteral("distance"));
 }
 
 TSerr ErodeKeyItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -13,7 +13,7 @@ public:
     ErodeKeyItem();
     ErodeKeyItem(kvn::image::KvWhiteErodeDirection direction, int distance);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemErode; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

@@ -13,12 +13,10 @@ FitTransformItem::FitTransformItem(FitTo fit)
 {
 }
 
-TSerr FitTransformItem::LoadFromXml(QDomElement& element)
+void FitTransformItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::EnabledFirst);
-        m_fit = RequireInRange(ReadValue<int>(element, QStringLiteral("fit")), FitToCanvas, FitNone, "m_fit is invalid");
-    });
+    ReadFlags(element, FlagOrder::EnabledFirst);
+    m_fit = RequireInRange(ReadValue<int>(element, QStringLiteral("fit")), FitToCanvas, FitNone, "m_fit is invalid");
 }
 
 TSerr FitTransformItem::WriteToXml(QXmlStreamWriter& writer) const

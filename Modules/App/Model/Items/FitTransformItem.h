@@ -12,7 +12,7 @@ public:
     FitTransformItem();
     explicit FitTransformItem(FitTo fit);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     TransformItemType Type() const override { return TransformItemFit; }
     void CopyToVector(std::vector<std::shared_ptr<AbstractTransformItem>>& items) const override;

@@ -14,13 +14,11 @@ LightSpillKeyItem::LightSpillKeyItem(double blur, kvn::image::KvBlendMode blendM
 {
 }
 
-TSerr LightSpillKeyItem::LoadFromXml(QDomElement& element)
+void LightSpillKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_blur = ReadValue<double>(element, QStringLiteral("blur"));
-        m_blendMode = RequireInRange(ReadValue<int>(element, QStringLiteral("blendMode")), 0, 12, "blendmode is invalid");
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_blur = ReadValue<double>(element, QStringLiteral("blur"));
+    m_blendMode = RequireInRange(ReadValue<int>(element, QStringLiteral("blendMode")), 0, 12, "blendmode is invalid");
 }
 
 TSerr LightSpillKeyItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -14,7 +14,7 @@ public:
     LightSpillKeyItem();
     LightSpillKeyItem(double blur, kvn::image::KvBlendMode blendMode);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemLightSpill; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

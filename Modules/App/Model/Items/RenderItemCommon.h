@@ -25,6 +25,21 @@ public:
     void SetCollapsed(bool collapsed) override { m_collapsed = collapsed; }
     void SetActive(bool active) override { m_active = active; }
 
+    // Reads the item's own element. Nothing is rolled back: the values stored before a failure
+    // keep their new values. The id and the active flag are never read.
+    TSerr LoadFromXml(QDomElement& element) override
+    {
+        try {
+            ReadXml(element);
+        } catch (XmlException const& e) {
+            return e.Status();
+        }
+        return TSSuccess;
+    }
+
+    // The reading behind LoadFromXml: throws XmlException, with its message, at the first fault.
+    virtual void ReadXml(QDomElement const& element) = 0;
+
 protected:
     // Which of the two attributes a class reads first; it decides which flag is already stored
     // when the other one is missing.
@@ -71,19 +86,6 @@ protected:
             throw;
         }
         writer.writeEndElement();
-    }
-
-    // Runs readValues() and turns an XmlException into its status. Nothing is rolled back: the
-    // values stored before the failure keep their new values.
-    template <typename ReadValues>
-    static TSerr LoadItemElement(ReadValues&& readValues)
-    {
-        try {
-            readValues();
-        } catch (XmlException const& e) {
-            return e.Status();
-        }
-        return TSSuccess;
     }
 
     // Stores each flag as soon as it is read.

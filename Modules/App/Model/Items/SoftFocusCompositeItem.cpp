@@ -20,16 +20,14 @@ SoftFocusCompositeItem::SoftFocusCompositeItem(kvn::image::KvBlendMode blendMode
 {
 }
 
-TSerr SoftFocusCompositeItem::LoadFromXml(QDomElement& element)
+void SoftFocusCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        // The blend mode is checked only once blur and opacity are stored.
-        int const blendMode = ReadValue<int>(element, QStringLiteral("blendMode"));
-        m_blur = ReadValue<unsigned int>(element, QStringLiteral("blur"));
-        m_opacity = ReadValue<double>(element, QStringLiteral("opacity"));
-        m_blendMode = RequireInRange(blendMode, 0, 12, "blendmode is invalid");
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    // The blend mode is checked only once blur and opacity are stored.
+    int const blendMode = ReadValue<int>(element, QStringLiteral("blendMode"));
+    m_blur = ReadValue<unsigned int>(element, QStringLiteral("blur"));
+    m_opacity = ReadValue<double>(element, QStringLiteral("opacity"));
+    m_blendMode = RequireInRange(blendMode, 0, 12, "blendmode is invalid");
 }
 
 TSerr SoftFocusCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -14,7 +14,7 @@ public:
     SoftFocusCompositeItem();
     SoftFocusCompositeItem(kvn::image::KvBlendMode blendMode, unsigned int blur, double opacity);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemSoftFocus; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

@@ -49,29 +49,27 @@ SpillSuppressionKeyItem::SpillSuppressionKeyItem(kvn::image::KvChannel channel, 
 {
 }
 
-TSerr SpillSuppressionKeyItem::LoadFromXml(QDomElement& element)
+void SpillSuppressionKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::EnabledFirst);
+    ReadFlags(element, FlagOrder::EnabledFirst);
 
-        // An unknown or missing apply method is quietly taken as "before the masks".
-        std::optional<int> const applyMethod = ReadIntIfValid(element, QStringLiteral("applyMethod"));
-        m_applyMethod = (applyMethod == 0 || applyMethod == 1) ? *applyMethod : 0;
+    // An unknown or missing apply method is quietly taken as "before the masks".
+    std::optional<int> const applyMethod = ReadIntIfValid(element, QStringLiteral("applyMethod"));
+    m_applyMethod = (applyMethod == 0 || applyMethod == 1) ? *applyMethod : 0;
 
-        std::optional<int> const spillType = ReadIntIfValid(element, QStringLiteral("spillType"));
-        if (spillType == 0 || spillType == 1 || spillType == 2) {
-            m_spillType = *spillType;
-        } else {
-            // Older files said only whether the extended type was on.
-            m_spillType = ReadValue<int>(element, QStringLiteral("extended")) == 0 ? 0 : 1;
-        }
+    std::optional<int> const spillType = ReadIntIfValid(element, QStringLiteral("spillType"));
+    if (spillType == 0 || spillType == 1 || spillType == 2) {
+        m_spillType = *spillType;
+    } else {
+        // Older files said only whether the extended type was on.
+        m_spillType = ReadValue<int>(element, QStringLiteral("extended")) == 0 ? 0 : 1;
+    }
 
-        m_opacity = ReadValue<double>(element, QStringLiteral("transparency"));
-        ReadWeightIfPresent(element, QStringLiteral("redStrength"), m_redStrength);
-        ReadWeightIfPresent(element, QStringLiteral("greenStrength"), m_greenStrength);
-        ReadWeightIfPresent(element, QStringLiteral("blueStrength"), m_blueStrength);
-        ReadWeightIfPresent(element, QStringLiteral("advancedBias"), m_advancedBias);
-    });
+    m_opacity = ReadValue<double>(element, QStringLiteral("transparency"));
+    ReadWeightIfPresent(element, QStringLiteral("redStrength"), m_redStrength);
+    ReadWeightIfPresent(element, QStringLiteral("greenStrength"), m_greenStrength);
+    ReadWeightIfPresent(element, QStringLiteral("blueStrength"), m_blueStrength);
+    ReadWeightIfPresent(element, QStringLiteral("advancedBias"), m_advancedBias);
 }
 
 TSerr SpillSuppressionKeyItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -18,7 +18,7 @@ public:
                             kvn::image::KvSpillType spillType, double opacity, double redStrength,
                             double greenStrength, double blueStrength, double advancedBias);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemSpillSuppression; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;

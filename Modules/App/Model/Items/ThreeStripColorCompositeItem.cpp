@@ -18,14 +18,12 @@ ThreeStripColorCompositeItem::ThreeStripColorCompositeItem(double redStrength, d
 {
 }
 
-TSerr ThreeStripColorCompositeItem::LoadFromXml(QDomElement& element)
+void ThreeStripColorCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_redStrength = ReadValue<double>(element, QStringLiteral("redStrength"));
-        m_greenStrength = ReadValue<double>(element, QStringLiteral("greenStrength"));
-        m_blueStrength = ReadValue<double>(element, QStringLiteral("blueStrength"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_redStrength = ReadValue<double>(element, QStringLiteral("redStrength"));
+    m_greenStrength = ReadValue<double>(element, QStringLiteral("greenStrength"));
+    m_blueStrength = ReadValue<double>(element, QStringLiteral("blueStrength"));
 }
 
 TSerr ThreeStripColorCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

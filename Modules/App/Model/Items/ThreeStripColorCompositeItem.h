@@ -11,7 +11,7 @@ public:
     ThreeStripColorCompositeItem();
     ThreeStripColorCompositeItem(double redStrength, double greenStrength, double blueStrength);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemThreeStripColor; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

@@ -9,14 +9,12 @@ TintCompositeItem::TintCompositeItem()
 {
 }
 
-TSerr TintCompositeItem::LoadFromXml(QDomElement& element)
+void TintCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        // Every kind the item can be given and the engine knows reads back, the tone tables too.
-        m_tintType = RequireInRange(ReadValue<int>(element, QStringLiteral("type")), 0, 10, "Tint type is invalid");
-        m_strength = ReadValue<double>(element, QStringLiteral("strength"));
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    // Every kind the item can be given and the engine knows reads back, the tone tables too.
+    m_tintType = RequireInRange(ReadValue<int>(element, QStringLiteral("type")), 0, 10, "Tint type is invalid");
+    m_strength = ReadValue<double>(element, QStringLiteral("strength"));
 }
 
 TSerr TintCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

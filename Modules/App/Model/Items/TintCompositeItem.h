@@ -12,7 +12,7 @@ class TintCompositeItem : public RenderItemCommon<AbstractCompositeItem> {
 public:
     TintCompositeItem();
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemTint; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

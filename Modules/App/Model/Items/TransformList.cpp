@@ -150,16 +150,21 @@ int TransformList::ActiveCount() const
         std::count_if(d->items.begin(), d->items.end(), IsFilterActiveFunctor<AbstractTransformItem>()));
 }
 
+void TransformList::ReadXml(QDomElement const& element)
+{
+    try {
+        QDomElement const list = element.firstChildElement(QStringLiteral("transformList"));
+        if (!list.isNull())
+            d->Load(list);
+    } catch (std::bad_alloc const&) {
+        throw XmlException(TSLoadOutOfMemory, "There was not enough memory to allocate to the project");
+    }
+}
+
 TSerr TransformList::LoadFromXml(QDomElement& element)
 {
     try {
-        try {
-            QDomElement const list = element.firstChildElement(QStringLiteral("transformList"));
-            if (!list.isNull())
-                d->Load(list);
-        } catch (std::bad_alloc const&) {
-            throw XmlException(TSLoadOutOfMemory, "There was not enough memory to allocate to the project");
-        }
+        ReadXml(element);
     } catch (XmlException const& e) {
         // What was appended before the failure stays; the caller discards the whole settings.
         return e.Status();

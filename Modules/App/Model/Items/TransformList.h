@@ -39,6 +39,9 @@ public:
     TSerr LoadFromXml(QDomElement& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
 
+    // The reading behind LoadFromXml: throws XmlException, with its message, at the first fault.
+    void ReadXml(QDomElement const& element);
+
 private:
     std::unique_ptr<TransformListImpl> d;
 };

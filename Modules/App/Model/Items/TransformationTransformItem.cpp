@@ -24,16 +24,14 @@ TransformationTransformItem::TransformationTransformItem(double translateX, doub
 {
 }
 
-TSerr TransformationTransformItem::LoadFromXml(QDomElement& element)
+void TransformationTransformItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::EnabledFirst);
-        m_translateX = ReadValue<double>(element, QStringLiteral("translateX"));
-        m_translateY = ReadValue<double>(element, QStringLiteral("translateY"));
-        m_scaleX = ReadValue<double>(element, QStringLiteral("scaleX"));
-        m_scaleY = ReadValue<double>(element, QStringLiteral("scaleY"));
-        m_rotation = ReadValue<double>(element, QStringLiteral("rotation"));
-    });
+    ReadFlags(element, FlagOrder::EnabledFirst);
+    m_translateX = ReadValue<double>(element, QStringLiteral("translateX"));
+    m_translateY = ReadValue<double>(element, QStringLiteral("translateY"));
+    m_scaleX = ReadValue<double>(element, QStringLiteral("scaleX"));
+    m_scaleY = ReadValue<double>(element, QStringLiteral("scaleY"));
+    m_rotation = ReadValue<double>(element, QStringLiteral("rotation"));
 }
 
 TSerr TransformationTransformItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -13,7 +13,7 @@ public:
     TransformationTransformItem();
     TransformationTransformItem(double translateX, double translateY, double scaleX, double scaleY, double rotation);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     TransformItemType Type() const override { return TransformItemTransformation; }
     void CopyToVector(std::vector<std::shared_ptr<AbstractTransformItem>>& items) const override;

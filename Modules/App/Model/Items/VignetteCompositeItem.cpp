@@ -20,33 +20,31 @@ VignetteCompositeItem::VignetteCompositeItem()
 {
 }
 
-TSerr VignetteCompositeItem::LoadFromXml(QDomElement& element)
+void VignetteCompositeItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
+    ReadFlags(element, FlagOrder::CollapsedFirst);
 
-        QDomElement const color = element.firstChildElement(QStringLiteral("color"));
-        if (color.isNull())
-            throw XmlException(TSContentError, "Vignette color element is missing");
-        int const red = GetXmlAttribute<int>(color, QStringLiteral("red"), false);
-        int const green = GetXmlAttribute<int>(color, QStringLiteral("green"), false);
-        int const blue = GetXmlAttribute<int>(color, QStringLiteral("blue"), false);
-        // A component out of range leaves the item with the invalid colour, as QColor::setRgb
-        // would, without its warning on the console.
-        if (!IsColorComponent(red) || !IsColorComponent(green) || !IsColorComponent(blue)) {
-            m_color = QColor();
-            throw XmlException(TSContentError, "Invalid vignette color");
-        }
-        m_color = QColor(red, green, blue);
+    QDomElement const color = element.firstChildElement(QStringLiteral("color"));
+    if (color.isNull())
+        throw XmlException(TSContentError, "Vignette color element is missing");
+    int const red = GetXmlAttribute<int>(color, QStringLiteral("red"), false);
+    int const green = GetXmlAttribute<int>(color, QStringLiteral("green"), false);
+    int const blue = GetXmlAttribute<int>(color, QStringLiteral("blue"), false);
+    // A component out of range leaves the item with the invalid colour, as QColor::setRgb
+    // would, without its warning on the console.
+    if (!IsColorComponent(red) || !IsColorComponent(green) || !IsColorComponent(blue)) {
+        m_color = QColor();
+        throw XmlException(TSContentError, "Invalid vignette color");
+    }
+    m_color = QColor(red, green, blue);
 
-        m_vignetteType =
-            RequireInRange(ReadValue<int>(element, QStringLiteral("type")), 0, 2, "Vignette type is invalid");
-        m_horizontalStretch = ReadValue<double>(element, QStringLiteral("horizontalStretch"));
-        m_verticalStretch = ReadValue<double>(element, QStringLiteral("verticalStretch"));
-        m_softness = ReadValue<double>(element, QStringLiteral("softness"));
-        m_curvature = ReadValue<double>(element, QStringLiteral("curvature"));
-        m_opacity = ReadValue<double>(element, QStringLiteral("opacity"));
-    });
+    m_vignetteType =
+        RequireInRange(ReadValue<int>(element, QStringLiteral("type")), 0, 2, "Vignette type is invalid");
+    m_horizontalStretch = ReadValue<double>(element, QStringLiteral("horizontalStretch"));
+    m_verticalStretch = ReadValue<double>(element, QStringLiteral("verticalStretch"));
+    m_softness = ReadValue<double>(element, QStringLiteral("softness"));
+    m_curvature = ReadValue<double>(element, QStringLiteral("curvature"));
+    m_opacity = ReadValue<double>(element, QStringLiteral("opacity"));
 }
 
 TSerr VignetteCompositeItem::WriteToXml(QXmlStreamWriter& writer) const

@@ -14,7 +14,7 @@ class VignetteCompositeItem : public RenderItemCommon<AbstractCompositeItem> {
 public:
     VignetteCompositeItem();
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemVignette; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,

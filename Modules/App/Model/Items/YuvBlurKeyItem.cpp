@@ -19,13 +19,11 @@ YuvBlurKeyItem::YuvBlurKeyItem(double radius, kvn::image::KvYUVBlurType blurType
 {
 }
 
-TSerr YuvBlurKeyItem::LoadFromXml(QDomElement& element)
+void YuvBlurKeyItem::ReadXml(QDomElement const& element)
 {
-    return LoadItemElement([&] {
-        ReadFlags(element, FlagOrder::CollapsedFirst);
-        m_radius = ReadValue<double>(element, QStringLiteral("blur"));
-        m_blurType = RequireInRange(ReadValue<int>(element, QStringLiteral("blurType")), 0, 3, "m_blurType is invalid");
-    });
+    ReadFlags(element, FlagOrder::CollapsedFirst);
+    m_radius = ReadValue<double>(element, QStringLiteral("blur"));
+    m_blurType = RequireInRange(ReadValue<int>(element, QStringLiteral("blurType")), 0, 3, "m_blurType is invalid");
 }
 
 TSerr YuvBlurKeyItem::WriteToXml(QXmlStreamWriter& writer) const

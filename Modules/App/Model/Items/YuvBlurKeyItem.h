@@ -13,7 +13,7 @@ public:
     YuvBlurKeyItem();
     YuvBlurKeyItem(double radius, kvn::image::KvYUVBlurType blurType);
 
-    TSerr LoadFromXml(QDomElement& element) override;
+    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     KeyItemType Type() const override { return KeyItemYuvBlur; }
     void AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double renderScale) const override;
