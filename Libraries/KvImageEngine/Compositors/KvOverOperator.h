@@ -7,6 +7,8 @@
 // computed in single precision with the float table entries, one rounding per operation and in
 // this order: the rounding of those entries is part of the result.
 
+#include "KvImageEngine/Compositors/KvBlendKernel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,10 +73,6 @@ template <bool CopyClear>
 void CompositeOverRun(const unsigned char* painted, const unsigned char* layer, unsigned char* background,
                       std::size_t pixels, const unsigned char* coverage, const OverTables& tables)
 {
-    using U32x4 = std::uint32_t __attribute__((vector_size(16)));
-    using I32x4 = std::int32_t __attribute__((vector_size(16)));
-    using F32x4 = float __attribute__((vector_size(16)));
-
     const float opaqueInverse = tables.invert[255];
     std::size_t p = 0;
     for (; p + 4 <= pixels; p += 4) {
@@ -109,8 +107,8 @@ void CompositeOverRun(const unsigned char* painted, const unsigned char* layer, 
         const F32x4 strengthF = __builtin_convertvector(strength, F32x4);
         U32x4 out = __builtin_convertvector(united, U32x4) << 24;
         for (int shift = 0; shift < 24; shift += 8) {
-            const F32x4 b = __builtin_convertvector(I32x4((base >> shift) & 0xFF), F32x4);
-            const F32x4 paintValue = __builtin_convertvector(I32x4((colour >> shift) & 0xFF), F32x4);
+            const F32x4 b = __builtin_convertvector(ChannelOf(base, shift), F32x4);
+            const F32x4 paintValue = __builtin_convertvector(ChannelOf(colour, shift), F32x4);
             // s x P is exact in single precision, so it equals the integer product converted.
             const I32x4 value = __builtin_convertvector((keep * b + strengthF * paintValue) * inverse, I32x4);
             const I32x4 limited = value > 255 ? I32x4{255, 255, 255, 255} : value;

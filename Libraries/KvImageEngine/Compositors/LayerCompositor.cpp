@@ -7,6 +7,7 @@
 #include "KvImageEngine/Core/KvThreadRanges.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace kvn::image {
 
@@ -17,11 +18,26 @@ template <class Blend>
 void BlendColours(const unsigned char* layer, unsigned char* background, std::size_t pixels,
                   const unsigned char* coverage, Blend blendOf)
 {
-    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4) {
-        const int strength = coverage[layer[3]];
+    using namespace blend;
+    std::size_t p = 0;
+    for (; p + 4 <= pixels; p += 4) {
+        U32x4 layerPixels, backgroundPixels;
+        std::memcpy(&layerPixels, layer + 4 * p, 16);
+        std::memcpy(&backgroundPixels, background + 4 * p, 16);
+        const unsigned char* alpha = layer + 4 * p + 3;
+        const I32x4 strength = {coverage[alpha[0]], coverage[alpha[4]], coverage[alpha[8]], coverage[alpha[12]]};
+        U32x4 out = backgroundPixels & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const I32x4 base = ChannelOf(backgroundPixels, shift);
+            out |= U32x4(Weighted(base, blendOf(ChannelOf(layerPixels, shift), base), strength)) << shift;
+        }
+        std::memcpy(background + 4 * p, &out, 16);
+    }
+    for (std::size_t i = 4 * p; i < 4 * pixels; i += 4) {
+        const int strength = coverage[layer[i + 3]];
         for (int c = 0; c < 3; ++c)
-            background[c] = static_cast<unsigned char>(
-                blend::Weighted(background[c], blendOf(layer[c], background[c]), strength));
+            background[i + c] = static_cast<unsigned char>(
+                blend::Weighted(background[i + c], blendOf(layer[i + c], background[i + c]), strength));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "KvImageEngine/Core/KvWorkerThreads.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -22,17 +23,59 @@ namespace {
 void CutOutLayer(const unsigned char* layer, const unsigned char* background, unsigned char* mask,
                  std::size_t pixels, const float* divideBy255)
 {
-    for (std::size_t p = 0; p < pixels; ++p, layer += 4, background += 4, mask += 4) {
-        mask[0] = background[0];
-        mask[1] = background[1];
-        mask[2] = background[2];
-        mask[3] = static_cast<unsigned char>(static_cast<float>(255 - layer[3]) * divideBy255[background[3]]);
+    using namespace blend;
+    std::size_t p = 0;
+    for (; p + 4 <= pixels; p += 4) {
+        U32x4 layerPixels, backgroundPixels;
+        std::memcpy(&layerPixels, layer + 4 * p, 16);
+        std::memcpy(&backgroundPixels, background + 4 * p, 16);
+        const unsigned char* alpha = background + 4 * p + 3;
+        const F32x4 share = {divideBy255[alpha[0]], divideBy255[alpha[4]], divideBy255[alpha[8]], divideBy255[alpha[12]]};
+        const F32x4 open = __builtin_convertvector(255 - ChannelOf(layerPixels, 24), F32x4);
+        const U32x4 cut = U32x4(__builtin_convertvector(open * share, I32x4));
+        const U32x4 out = (backgroundPixels & 0x00FFFFFFu) | (cut << 24);
+        std::memcpy(mask + 4 * p, &out, 16);
+    }
+    for (; p < pixels; ++p) {
+        std::memcpy(mask + 4 * p, background + 4 * p, 3);
+        mask[4 * p + 3] =
+            static_cast<unsigned char>(static_cast<float>(255 - layer[4 * p + 3]) * divideBy255[background[4 * p + 3]]);
     }
 }
 
 // The layer's colour with the blurred light painted onto it by the light's own alpha (Replace
-// paints the light itself), then composited over the background at the layer's coverage, a block
-// of pixels at a time.
+// paints the light itself); byte 3 keeps the layer's alpha.
+template <bool Replace, class Blend>
+void LightTheLayer(const unsigned char* layer, const unsigned char* light, unsigned char* painted, std::size_t pixels,
+                   Blend blendOf)
+{
+    using namespace blend;
+    std::size_t p = 0;
+    for (; p + 4 <= pixels; p += 4) {
+        U32x4 layerPixels, lightPixels;
+        std::memcpy(&layerPixels, layer + 4 * p, 16);
+        std::memcpy(&lightPixels, light + 4 * p, 16);
+        U32x4 out = layerPixels & 0xFF000000u;
+        if constexpr (Replace) {
+            out |= lightPixels & 0x00FFFFFFu;
+        } else {
+            const I32x4 lightAlpha = ChannelOf(lightPixels, 24);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const I32x4 base = ChannelOf(layerPixels, shift);
+                out |= U32x4(Weighted(base, blendOf(ChannelOf(lightPixels, shift), base), lightAlpha)) << shift;
+            }
+        }
+        std::memcpy(painted + 4 * p, &out, 16);
+    }
+    for (std::size_t i = 4 * p; i < 4 * pixels; i += 4) {
+        for (int c = 0; c < 3; ++c)
+            painted[i + c] = static_cast<unsigned char>(
+                Replace ? light[i + c] : Weighted(layer[i + c], blendOf(light[i + c], layer[i + c]), light[i + 3]));
+        painted[i + 3] = layer[i + 3];
+    }
+}
+
+// The lit layer composited over the background at the layer's coverage, a block at a time.
 template <bool Replace, class Blend>
 void PaintLitLayer(const unsigned char* layer, const unsigned char* light, unsigned char* background,
                    std::size_t pixels, const unsigned char* coverage, const blend::OverTables& tables, Blend blendOf)
@@ -41,15 +84,8 @@ void PaintLitLayer(const unsigned char* layer, const unsigned char* light, unsig
     unsigned char painted[4 * kBlock];
     for (std::size_t start = 0; start < pixels; start += kBlock) {
         const std::size_t count = pixels - start < kBlock ? pixels - start : kBlock;
-        const unsigned char* l = layer + 4 * start;
-        const unsigned char* q = light + 4 * start;
-        for (std::size_t i = 0; i < 4 * count; i += 4) {
-            for (int c = 0; c < 3; ++c)
-                painted[i + c] = static_cast<unsigned char>(
-                    Replace ? q[i + c] : blend::Weighted(l[i + c], blendOf(q[i + c], l[i + c]), q[i + 3]));
-            painted[i + 3] = l[i + 3];
-        }
-        blend::CompositeOverRun<false>(painted, l, background + 4 * start, count, coverage, tables);
+        LightTheLayer<Replace>(layer + 4 * start, light + 4 * start, painted, count, blendOf);
+        blend::CompositeOverRun<false>(painted, layer + 4 * start, background + 4 * start, count, coverage, tables);
     }
 }
 
@@ -85,28 +121,26 @@ void LightSpillLayerCompositor::Setup8(const KvImage8& background)
     const unsigned char* layerPixels = AsImage8(*m_foregroundLayer).Buffer();
     const float* divideBy255 = m_over.divideBy255;
 
-    KvStackBlur blur(m_radius < 0 ? 0u : static_cast<unsigned int>(m_radius), KvStackBlur::Channels{});
-    {
-        auto mask = std::make_unique<KvImage8>(width, height, background.PixelChannelOrder(), false);
-        const int maskStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
-            unsigned long offset = 0, bytes = 0;
-            GetBufferSizePerThread(width, height, index, count, offset, bytes);
-            CutOutLayer(layerPixels + offset, background.Buffer() + offset, mask->Buffer() + offset, bytes / 4,
-                        divideBy255);
-        });
-        if (maskStatus != KvSuccess)
-            throw std::runtime_error("Cannot cut the layer out of the background");
-        // The row pass keeps what the column pass needs; the mask can go at once.
-        blur.BlurRows(mask->Buffer(), width, height, KvStackBlur::Region::WholeImage(width, height), workers);
-    }
-
+    // The cut-out background and its blur share one image: the row pass keeps what the column pass
+    // needs, and the column pass may write over its own source.
     auto light = std::make_shared<KvImage8>(width, height, background.PixelChannelOrder(), false);
+    const int maskStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
+        unsigned long offset = 0, bytes = 0;
+        GetBufferSizePerThread(width, height, index, count, offset, bytes);
+        CutOutLayer(layerPixels + offset, background.Buffer() + offset, light->Buffer() + offset, bytes / 4,
+                    divideBy255);
+    });
+    if (maskStatus != KvSuccess)
+        throw std::runtime_error("Cannot cut the layer out of the background");
+
+    KvStackBlur blur(m_radius < 0 ? 0u : static_cast<unsigned int>(m_radius), KvStackBlur::Channels{});
+    blur.BlurRows(light->Buffer(), width, height, KvStackBlur::Region::WholeImage(width, height), workers);
     const int blurStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
         blur.BlurColumns(light->Buffer(), index, count);
     });
     if (blurStatus == KvOutOfMemory)
         throw std::bad_alloc();
-    // Any other failure would leave part of the light unwritten: never composite from it.
+    // Any other failure would leave part of the light unblurred: never composite from it.
     if (blurStatus != KvSuccess)
         throw std::runtime_error("Cannot blur the background");
     m_blurredLight = std::move(light);
