@@ -21,58 +21,118 @@ namespace {
 
 using namespace pixelblock;
 
-// Red-dominant: neither green nor blue, so it pads partial blocks of the colour count.
-constexpr std::uint32_t kNeutralForDetection = 0x00FF0000u;
-// Black: no key difference, so it pads partial blocks of the matte pass without counting.
-constexpr std::uint32_t kNeutralForMatte = 0u;
+// Pure red pads partial blocks: it is neither green- nor blue-dominant and no screen pixel of
+// either colour, so it counts for nothing.
+constexpr std::uint32_t kNeutralPixel = 0x00FF0000u;
 
 // Loads up to kPixels pixels; the lanes past the end of the range hold the neutral pixel.
 inline std::size_t LoadBlock(std::uint32_t (&block)[kPixels], const unsigned char* pixels, std::size_t done,
-                             std::size_t count, std::uint32_t neutral)
+                             std::size_t count)
 {
     const std::size_t n = std::min(kPixels, count - done);
     if (n == kPixels) {
         std::memcpy(block, pixels + 4 * done, sizeof block);
     } else {
-        std::fill(std::begin(block), std::end(block), neutral);
+        std::fill(std::begin(block), std::end(block), kNeutralPixel);
         std::memcpy(block, pixels + 4 * done, 4 * n);
     }
     return n;
 }
 
-struct ColourCounts
-{
-    std::uint64_t green = 0;
-    std::uint64_t blue = 0;
-};
+enum class Screen { None, Green, Blue };
 
-ColourCounts CountDominantColours(const unsigned char* pixels, std::size_t count)
+// How far the screen channel rises above the other two; 0 when it does not (no screen pixel).
+template <Screen S>
+inline int KeyDifference(int b, int g, int r)
 {
-    ColourCounts counts;
-    std::uint32_t block[kPixels];
-    for (std::size_t done = 0; done < count;) {
-        done += LoadBlock(block, pixels, done, count, kNeutralForDetection);
-        unsigned int green = 0, blue = 0;
-        for (std::size_t k = 0; k < kPixels; ++k) {
-            const std::uint32_t b = Blue(block[k]), g = Green(block[k]), r = Red(block[k]);
-            // A pixel that is green by the tie rule can never be strictly blue as well.
-            green += g >= std::max(b, r) ? 1u : 0u;
-            blue += b > std::max(g, r) ? 1u : 0u;
-        }
-        counts.green += green;
-        counts.blue += blue;
-    }
-    return counts;
+    if constexpr (S == Screen::Green)
+        return std::max(g - std::max(b, r), 0);
+    else if constexpr (S == Screen::Blue)
+        return std::max(b - std::max(g, r), 0);
+    else
+        return 0;
 }
 
-// Statistics of the screen pixels (key difference above 0) of one worker's range.
-struct MatteInfo
+// Count, sum, smallest and largest key difference of the screen pixels.
+struct KeyStatistics
 {
     std::int64_t count = 0;
     std::int64_t sum = 0;
     int minimum = 255;
     int maximum = 0;
+
+    void Add(const KeyStatistics& other)
+    {
+        count += other.count;
+        sum += other.sum;
+        minimum = std::min(minimum, other.minimum);
+        maximum = std::max(maximum, other.maximum);
+    }
 };
+
+// What one pass over a range finds: the dominant-colour counts of the screen detection and the
+// statistics of a green and of a blue screen, each gathered only when asked for.
+struct Survey
+{
+    std::uint64_t greenPixels = 0;
+    std::uint64_t bluePixels = 0;
+    KeyStatistics green;
+    KeyStatistics blue;
+};
+
+// Block totals fit in int: at most kPixels x 255.
+struct BlockStatistics
+{
+    int count = 0;
+    int sum = 0;
+    int minimum = 255;
+    int maximum = 0;
+
+    void Add(int difference)
+    {
+        count += difference > 0 ? 1 : 0;
+        sum += difference;
+        minimum = std::min(minimum, difference > 0 ? difference : 255);
+        maximum = std::max(maximum, difference);
+    }
+
+    void MoveTo(KeyStatistics& total) const
+    {
+        total.Add({count, sum, minimum, maximum});
+    }
+};
+
+template <bool CountColours, bool GreenScreen, bool BlueScreen>
+void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey)
+{
+    std::uint32_t block[kPixels];
+    for (std::size_t done = 0; done < count;) {
+        done += LoadBlock(block, pixels, done, count);
+        int greenPixels = 0, bluePixels = 0;
+        BlockStatistics green, blue;
+        for (std::size_t k = 0; k < kPixels; ++k) {
+            const int b = int(Blue(block[k])), g = int(Green(block[k])), r = int(Red(block[k]));
+            if constexpr (CountColours) {
+                // Ties count as green; a pixel green by that rule can never be strictly blue too.
+                greenPixels += g >= std::max(b, r) ? 1 : 0;
+                bluePixels += b > std::max(g, r) ? 1 : 0;
+            }
+            if constexpr (GreenScreen)
+                green.Add(KeyDifference<Screen::Green>(b, g, r));
+            if constexpr (BlueScreen)
+                blue.Add(KeyDifference<Screen::Blue>(b, g, r));
+        }
+        survey.greenPixels += unsigned(greenPixels);
+        survey.bluePixels += unsigned(bluePixels);
+        green.MoveTo(survey.green);
+        blue.MoveTo(survey.blue);
+    }
+}
+
+KvKeyColor DominantScreen(std::uint64_t greenPixels, std::uint64_t bluePixels)
+{
+    return bluePixels > greenPixels ? KvKeyColorBlue : KvKeyColorGreen;
+}
 
 // The grey treatment of a key difference d at chroma c, entry c * 256 + d.
 std::vector<unsigned char> BuildGreyTable(double greyDetail, double greyThreshold)
@@ -99,38 +159,33 @@ std::vector<unsigned char> BuildGreyTable(double greyDetail, double greyThreshol
     return table;
 }
 
-// One worker's share of the matte: the key difference of every pixel (0 for pixels that are not
-// screen), through the grey table when there is one, plus the screen statistics.
-template <bool BlueScreen, bool WithGreyTable>
-void MattePass(const unsigned char* pixels, unsigned char* matte, std::size_t count, const unsigned char* greyTable,
-               MatteInfo& info)
+// One worker's pixels. A block's matte values and table indexes are worked out with vector
+// arithmetic; only the table lookups go pixel by pixel, and they write the output directly rather
+// than through the block, so that no wide load has to wait for narrow stores.
+template <Screen S, bool WithGreyTable>
+void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t count, const unsigned char* greyTable,
+               const unsigned char* alphaTable)
 {
     std::uint32_t block[kPixels];
-    unsigned char values[kPixels];
+    std::uint32_t colour[kPixels];
+    std::uint16_t index[kPixels];
     for (std::size_t done = 0; done < count;) {
-        const std::size_t n = LoadBlock(block, pixels, done, count, kNeutralForMatte);
-        int keyCount = 0, keySum = 0, minimum = 255, maximum = 0;
+        const std::size_t n = LoadBlock(block, pixels, done, count);
         for (std::size_t k = 0; k < kPixels; ++k) {
             const int b = int(Blue(block[k])), g = int(Green(block[k])), r = int(Red(block[k]));
-            const int difference = BlueScreen ? b - std::max(g, r) : g - std::max(b, r);
-            const bool key = difference > 0;
-            const int keyDifference = key ? difference : 0;
-            keyCount += key ? 1 : 0;
-            keySum += keyDifference;
-            minimum = std::min(minimum, key ? difference : 255);
-            maximum = std::max(maximum, keyDifference);
-            if constexpr (WithGreyTable) {
-                const int chroma = std::max(std::max(b, g), r) - std::min(std::min(b, g), r);
-                values[k] = greyTable[chroma * 256 + keyDifference];
-            } else {
-                values[k] = static_cast<unsigned char>(keyDifference);
-            }
+            const int difference = KeyDifference<S>(b, g, r);
+            const int tableColumn = WithGreyTable ? std::max(std::max(b, g), r) - std::min(std::min(b, g), r) : 0;
+            // Without grey table: alpha * 256 + matte value. With it: chroma * 256 + difference.
+            index[k] = static_cast<std::uint16_t>(((WithGreyTable ? tableColumn : int(Alpha(block[k]))) << 8) | difference);
+            colour[k] = block[k] & 0x00FFFFFFu;
         }
-        std::memcpy(matte + done, values, n);
-        info.count += keyCount;
-        info.sum += keySum;
-        info.minimum = std::min(info.minimum, minimum);
-        info.maximum = std::max(info.maximum, maximum);
+        for (std::size_t k = 0; k < n; ++k) {
+            unsigned int entry = index[k];
+            if constexpr (WithGreyTable)
+                entry = (Alpha(block[k]) << 8) | greyTable[entry];
+            const std::uint32_t pixel = colour[k] | (std::uint32_t(alphaTable[entry]) << 24);
+            std::memcpy(output + 4 * (done + k), &pixel, 4);
+        }
         done += n;
     }
 }
@@ -142,30 +197,39 @@ unsigned char ClampWorkers(int threadCount)
 
 void RunOrThrow(unsigned char workers, const std::function<void(unsigned char, unsigned char)>& work)
 {
-    // The workers only read the image and write their own slots; a failure would leave the matte
-    // half made, so it must not pass silently.
+    // The workers only read the image and write their own slots; a failure would leave the totals
+    // incomplete, so it must not pass silently.
     if (RunWorkerThreads(workers, work) != KvSuccess)
         throw std::runtime_error("Keyer worker failed");
+}
+
+// Runs survey on every worker's share of the image and adds up what they found.
+template <class SurveyFunction>
+Survey SurveyImage(const KvImage8& image, unsigned char workers, SurveyFunction survey)
+{
+    std::vector<Survey> parts(workers);
+    RunOrThrow(workers, [&](unsigned char index, unsigned char total) {
+        unsigned long offset = 0, count = 0;
+        GetPixelsPerThread(image.Width(), image.Height(), index, total, offset, count);
+        if (count)
+            survey(image.Buffer() + 4 * offset, std::size_t(count), parts[index]);
+    });
+    Survey sum;
+    for (const Survey& part : parts) {
+        sum.greenPixels += part.greenPixels;
+        sum.bluePixels += part.bluePixels;
+        sum.green.Add(part.green);
+        sum.blue.Add(part.blue);
+    }
+    return sum;
 }
 
 } // namespace
 
 void AutoDetectKeyColor(KvImage8* image, int threadCount, KvKeyColor* result)
 {
-    const unsigned char workers = ClampWorkers(threadCount);
-    std::vector<ColourCounts> counts(workers);
-    RunOrThrow(workers, [&](unsigned char index, unsigned char total) {
-        unsigned long offset = 0, bytes = 0;
-        GetBufferSizePerThread(image->Width(), image->Height(), index, total, offset, bytes);
-        if (bytes)
-            counts[index] = CountDominantColours(image->Buffer() + offset, bytes / 4);
-    });
-    ColourCounts total;
-    for (const ColourCounts& part : counts) {
-        total.green += part.green;
-        total.blue += part.blue;
-    }
-    *result = total.blue > total.green ? KvKeyColorBlue : KvKeyColorGreen;
+    const Survey survey = SurveyImage(*image, ClampWorkers(threadCount), SurveyPixels<true, false, false>);
+    *result = DominantScreen(survey.greenPixels, survey.bluePixels);
 }
 
 ColorDifferenceKeyer::ColorDifferenceKeyer(KvKeyColor keyColor, double keyDetail, double greyDetail,
@@ -188,71 +252,40 @@ int ColorDifferenceKeyer::Type() const
 
 void ColorDifferenceKeyer::Setup(KvAbstractImage* input)
 {
-    m_matte.reset();
-    m_mattePixels = 0;
+    m_alphaTable.clear();
     if (input->BitsPerChannel() != KvBitsPerChannel8)
         return;
-    const KvImage8& image = AsImage8(*input);
-    const unsigned char workers = WorkerThreadCount();
-
-    m_resolvedKeyColor = m_keyColor;
-    if (m_keyColor == KvKeyColorAuto)
-        AutoDetectKeyColor(const_cast<KvImage8*>(&image), workers, &m_resolvedKeyColor);
-
-    BuildMatte(image, workers);
+    SetThresholds(AsImage8(*input), WorkerThreadCount());
+    m_greyTable.clear();
+    if (static_cast<int>(m_greyDetail * 255.0) > 0)
+        m_greyTable = BuildGreyTable(m_greyDetail, m_greyThreshold);
     BuildAlphaTable();
 }
 
-void ColorDifferenceKeyer::BuildMatte(const KvImage8& image, unsigned char workers)
+void ColorDifferenceKeyer::SetThresholds(const KvImage8& image, unsigned char workers)
 {
-    const std::uint64_t pixels = std::uint64_t(image.Width()) * image.Height();
-    m_matte = std::make_unique_for_overwrite<unsigned char[]>(pixels ? pixels : 1);
-    m_mattePixels = pixels;
-    std::vector<MatteInfo> statistics(workers);
-
-    const bool keyed = m_resolvedKeyColor == KvKeyColorGreen || m_resolvedKeyColor == KvKeyColorBlue;
-    if (!keyed) {
-        // No pixel can be screen: every matte value is 0 and the statistics stay empty.
-        std::memset(m_matte.get(), 0, pixels);
-    } else {
-        const bool blue = m_resolvedKeyColor == KvKeyColorBlue;
-        const int greyLimit = static_cast<int>(m_greyDetail * 255.0);
-        std::vector<unsigned char> greyTable;
-        if (greyLimit > 0)
-            greyTable = BuildGreyTable(m_greyDetail, m_greyThreshold);
-        RunOrThrow(workers, [&](unsigned char index, unsigned char total) {
-            unsigned long offset = 0, count = 0;
-            GetPixelsPerThread(image.Width(), image.Height(), index, total, offset, count);
-            if (count == 0)
-                return;
-            const unsigned char* source = image.Buffer() + 4 * offset;
-            unsigned char* matte = m_matte.get() + offset;
-            MatteInfo& info = statistics[index];
-            if (blue && greyLimit > 0)
-                MattePass<true, true>(source, matte, count, greyTable.data(), info);
-            else if (blue)
-                MattePass<true, false>(source, matte, count, nullptr, info);
-            else if (greyLimit > 0)
-                MattePass<false, true>(source, matte, count, greyTable.data(), info);
-            else
-                MattePass<false, false>(source, matte, count, nullptr, info);
-        });
+    // The automatic colour is decided in the same pass that measures both screens, so the picture
+    // is read once.
+    KeyStatistics statistics;
+    m_resolvedKeyColor = m_keyColor;
+    if (m_keyColor == KvKeyColorAuto) {
+        const Survey survey = SurveyImage(image, workers, SurveyPixels<true, true, true>);
+        m_resolvedKeyColor = DominantScreen(survey.greenPixels, survey.bluePixels);
+        statistics = m_resolvedKeyColor == KvKeyColorBlue ? survey.blue : survey.green;
+    } else if (m_keyColor == KvKeyColorGreen) {
+        statistics = SurveyImage(image, workers, SurveyPixels<false, true, false>).green;
+    } else if (m_keyColor == KvKeyColorBlue) {
+        statistics = SurveyImage(image, workers, SurveyPixels<false, false, true>).blue;
     }
+    // Any other key colour finds no screen pixel: the statistics stay empty.
 
-    MatteInfo total;
-    for (const MatteInfo& part : statistics) {
-        total.count += part.count;
-        total.sum += part.sum;
-        total.minimum = std::min(total.minimum, part.minimum);
-        total.maximum = std::max(total.maximum, part.maximum);
-    }
-    m_lowThreshold = total.minimum;
-    if (total.count == 0) {
+    m_lowThreshold = statistics.minimum;
+    if (statistics.count == 0) {
         // Nothing reads it: with no screen pixel the low threshold is 255 and nothing is keyed.
         m_highThreshold = std::numeric_limits<double>::quiet_NaN();
     } else {
-        const double midpoint = double(total.minimum + total.maximum) * 0.5;
-        const double mean = double(total.sum) / double(total.count);
+        const double midpoint = double(statistics.minimum + statistics.maximum) * 0.5;
+        const double mean = double(statistics.sum) / double(statistics.count);
         m_highThreshold = (mean - midpoint) * m_keyDetail + midpoint;
     }
 }
@@ -274,7 +307,7 @@ void ColorDifferenceKeyer::BuildAlphaTable()
         }
         const int opacity = 255 - keyAmount;
         for (int alpha = 0; alpha < 256; ++alpha)
-            m_alphaTable[matte * 256 + alpha] = alphaBlend[alpha * 256 + opacity];
+            m_alphaTable[alpha * 256 + matte] = alphaBlend[alpha * 256 + opacity];
     }
 }
 
@@ -289,32 +322,26 @@ void ColorDifferenceKeyer::Render(KvAbstractImage* source, KvAbstractImage* dest
 void ColorDifferenceKeyer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
                                    unsigned char threadCount) const
 {
-    KV_CHECK(m_matte && m_mattePixels == std::uint64_t(source.Width()) * source.Height(),
-             "Colour-difference key rendered without a matte of the source's size");
+    KV_CHECK(!m_alphaTable.empty(), "Colour-difference key rendered before its setup");
     unsigned long offset = 0, count = 0;
-    GetPixelsPerThread(source.Width(), source.Height(), threadIndex, threadCount, offset, count);
+    GetBufferSizePerThread(source.Width(), destination.Height(), threadIndex, threadCount, offset, count);
+    count /= 4;
     if (count == 0)
         return;
-    const unsigned char* pixels = source.Buffer() + 4 * offset;
-    unsigned char* output = destination.Buffer() + 4 * offset;
-    const unsigned char* matte = m_matte.get() + offset;
-    const unsigned char* alphaTable = m_alphaTable.data();
-
-    std::uint32_t block[kPixels];
-    unsigned char values[kPixels];
-    for (std::size_t done = 0; done < count;) {
-        const std::size_t n = LoadBlock(block, pixels, done, count, 0u);
-        if (n == kPixels) {
-            std::memcpy(values, matte + done, kPixels);
-        } else {
-            std::memset(values, 0, kPixels);
-            std::memcpy(values, matte + done, n);
-        }
-        for (std::size_t k = 0; k < kPixels; ++k)
-            block[k] = WithAlpha(block[k], alphaTable[values[k] * 256u + Alpha(block[k])]);
-        std::memcpy(output + 4 * done, block, 4 * n);
-        done += n;
-    }
+    const unsigned char* pixels = source.Buffer() + offset;
+    unsigned char* output = destination.Buffer() + offset;
+    const unsigned char* grey = m_greyTable.empty() ? nullptr : m_greyTable.data();
+    const unsigned char* alpha = m_alphaTable.data();
+    if (m_resolvedKeyColor == KvKeyColorGreen && grey)
+        KeyPixels<Screen::Green, true>(pixels, output, count, grey, alpha);
+    else if (m_resolvedKeyColor == KvKeyColorGreen)
+        KeyPixels<Screen::Green, false>(pixels, output, count, nullptr, alpha);
+    else if (m_resolvedKeyColor == KvKeyColorBlue && grey)
+        KeyPixels<Screen::Blue, true>(pixels, output, count, grey, alpha);
+    else if (m_resolvedKeyColor == KvKeyColorBlue)
+        KeyPixels<Screen::Blue, false>(pixels, output, count, nullptr, alpha);
+    else
+        KeyPixels<Screen::None, false>(pixels, output, count, nullptr, alpha);
 }
 
 int KvImageKeyer::SetAutoColorDifferenceKey(KvKeyColor keyColor, double keyDetail, double greyDetail,

@@ -3,8 +3,6 @@
 #include "KvImageEngine/Core/AbstractRenderer.h"
 #include "KvImageEngine/Core/KvImageTypes.h"
 
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace kvn {
@@ -35,6 +33,9 @@ void AutoDetectKeyColor(KvImage8* image, int threadCount, KvKeyColor* result);
 // key detail says); Render then ramps alpha from opaque at the low threshold to transparent at
 // the high one. Weakly coloured (grey) pixels, below the grey limit, keep their opacity. Colour
 // bytes are never changed.
+//
+// A pixel's matte value depends on nothing but the pixel, so Render works it out again from the
+// source instead of Setup storing a matte: that saves writing and reading a byte per pixel.
 class ColorDifferenceKeyer : public AbstractRenderer
 {
 public:
@@ -52,7 +53,7 @@ public:
                  unsigned char threadCount) const;
 
 private:
-    void BuildMatte(const KvImage8& image, unsigned char workers);
+    void SetThresholds(const KvImage8& image, unsigned char workers);
     void BuildAlphaTable();
 
     KvKeyColor m_keyColor;
@@ -61,13 +62,13 @@ private:
     double m_greyThreshold;
     KvKeyColor m_resolvedKeyColor;
     KvLookupTables& m_tables;
-    // One matte value per pixel of the input of the last Setup.
-    std::unique_ptr<unsigned char[]> m_matte;
-    std::uint64_t m_mattePixels = 0;
     double m_lowThreshold = 255.0;
     double m_highThreshold = 0.0;
-    // New alpha for (matte value, source alpha), entry matte * 256 + alpha: the threshold ramp and
-    // the alpha product folded into one lookup.
+    // Matte value of (chroma, key difference), entry chroma * 256 + difference; empty when the
+    // grey limit is 0 and the matte value is the key difference itself.
+    std::vector<unsigned char> m_greyTable;
+    // New alpha for (source alpha, matte value), entry alpha * 256 + matte: the threshold ramp and
+    // the alpha product folded into one lookup. Empty until Setup.
     std::vector<unsigned char> m_alphaTable;
 };
 

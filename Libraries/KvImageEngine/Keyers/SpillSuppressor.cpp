@@ -155,17 +155,26 @@ void SpillSuppressor::RenderSpillExtended(const KvImage8& source, KvImage8& dest
 void SpillSuppressor::RenderSpillAdvanced(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
                                           unsigned char threadCount) const
 {
+    unsigned long offset = 0, bytes = 0;
+    GetBufferSizePerThread(source.Width(), destination.Height(), threadIndex, threadCount, offset, bytes);
+    const unsigned char* in = source.Buffer() + offset;
+    unsigned char* out = destination.Buffer() + offset;
     const int* bias = m_biasTable;
     const unsigned char* blueTable = m_blueTable.data();
     const unsigned char* greenTable = m_greenTable.data();
     const unsigned char* redTable = m_redTable.data();
     const bool blueScreen = m_channel == KvChannelBlue;
-    TransformThreadRange(source, destination, threadIndex, threadCount, [=](std::uint32_t pixel) {
-        const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
+    // Table lookups do not vectorise, so pixels are read and written in place: a block copy would
+    // make its wide loads wait for the narrow stores.
+    for (unsigned long i = 0; i < bytes; i += 4) {
+        const int b = in[i], g = in[i + 1], r = in[i + 2];
         const int difference = blueScreen ? b - bias[g] : g - bias[r];
         const int spill = std::clamp(difference, 0, 255) * 256;
-        return Compose(pixel, blueTable[spill + b], greenTable[spill + g], redTable[spill + r]);
-    });
+        out[i] = blueTable[spill + b];
+        out[i + 1] = greenTable[spill + g];
+        out[i + 2] = redTable[spill + r];
+        out[i + 3] = in[i + 3];
+    }
 }
 
 int KvImageKeyer::SetSpillSuppression(KvChannel channel, KvSpillType type, double opacity, double redStrength,
