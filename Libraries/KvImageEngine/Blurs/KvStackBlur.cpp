@@ -10,15 +10,17 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvn::image {
 
 namespace {
-
-// Elements (pixels x channels) of one column sweep: the running sums of a sweep stay in the first
-// level cache while the sweep walks the rows, and whole sweeps have a fixed length so that the
-// compiler vectorises them.
-constexpr int kSweep = 512;
 
 inline int ClampInt(std::int64_t value, int low, int high)
 {
@@ -62,154 +64,202 @@ void ForEachFirstWindowSample(int first, int lo, int hi, int radius, F&& f)
     }
 }
 
-// floor(sum / (r + 1)^2) for 0 <= sum <= 255 (r + 1)^2: the half added before the multiplication
-// keeps the rounded product on the right side of every integer for all radii up to kMaxRadius.
-template <typename Acc>
-inline unsigned char Divide(Acc sum, double inverse)
+// Running sums in 32-bit lanes, four to a vector (the compiler's vector extensions, so that -O2
+// code is vector code). Sums stay below 2^31 up to kLargestInt32Radius; beyond it, which only
+// happens on images larger than 2800 pixels with absurd radii, plain double sums take over.
+typedef std::int32_t IntLanes __attribute__((vector_size(16)));
+typedef float FloatLanes __attribute__((vector_size(16)));
+
+constexpr unsigned int kLargestFloatRadius = 90;
+constexpr unsigned int kLargestInt32Radius = 2800;
+
+// 16 bytes into four vectors of 32-bit lanes.
+inline void Widen16(const unsigned char* p, IntLanes* lanes)
 {
-    return static_cast<unsigned char>(static_cast<int>((static_cast<double>(sum) + 0.5) * inverse));
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    lanes[0] = (IntLanes)_mm_unpacklo_epi16(low, zero);
+    lanes[1] = (IntLanes)_mm_unpackhi_epi16(low, zero);
+    lanes[2] = (IntLanes)_mm_unpacklo_epi16(high, zero);
+    lanes[3] = (IntLanes)_mm_unpackhi_epi16(high, zero);
+#else
+    for (int i = 0; i < 16; ++i)
+        lanes[i / 4][i % 4] = p[i];
+#endif
 }
 
+// Four vectors of lanes holding 0..255 into 16 bytes.
+inline void Narrow16(const IntLanes* lanes, unsigned char* p)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_packs_epi32((__m128i)lanes[0], (__m128i)lanes[1]);
+    const __m128i high = _mm_packs_epi32((__m128i)lanes[2], (__m128i)lanes[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+#else
+    for (int i = 0; i < 16; ++i)
+        p[i] = static_cast<unsigned char>(lanes[i / 4][i % 4]);
+#endif
+}
+
+// floor(sum / (r + 1)^2) for 0 <= sum <= 255 (r + 1)^2, as (sum + 0.5) x 1 / (r + 1)^2 truncated:
+// the half keeps the rounded product on the right side of every integer. Single precision is exact
+// while 255 (r + 1)^2 stays far below 2^24 and the rounding error below half of 1 / (r + 1)^2
+// (radius 90 and below); double precision for every radius up to kMaxRadius.
+template <typename Real, typename Acc>
+inline unsigned char Divide(Acc sum, Real inverse)
+{
+    return static_cast<unsigned char>(static_cast<int>((static_cast<Real>(sum) + Real(0.5)) * inverse));
+}
+
+inline IntLanes DivideLanes(IntLanes sum, float inverse)
+{
+    const FloatLanes quotient = (__builtin_convertvector(sum, FloatLanes) + 0.5f) * inverse;
+    return __builtin_convertvector(quotient, IntLanes);
+}
+
+inline IntLanes DivideLanes(IntLanes sum, double inverse)
+{
+#if defined(__SSE2__)
+    const __m128i s = (__m128i)sum;
+    const __m128d half = _mm_set1_pd(0.5), scale = _mm_set1_pd(inverse);
+    const __m128d low = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(s), half), scale);
+    const __m128d high = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(s, 0x0E)), half), scale);
+    return (IntLanes)_mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+#else
+    IntLanes result;
+    for (int i = 0; i < 4; ++i)
+        result[i] = Divide(sum[i], inverse);
+    return result;
+#endif
+}
+
+template <typename Real>
 struct LineWindow
 {
     int radius;
-    double inverse;
+    Real inverse;
 };
 
-// One row: outputs for first..last from samples clamped into lo..hi. src points at the row's first
-// pixel plus the first blurred channel; out receives C packed bytes per output.
-template <typename Acc, int C, int PB>
-void BlurLine(const unsigned char* src, unsigned char* out, int first, int last, int lo, int hi,
-              const LineWindow& window)
+// The window walk shared by both passes. A line is a sequence of positions; every position holds N
+// bytes side by side (N lanes, each lane its own line: a channel of a row in the row pass, a
+// column in the column pass), found at at(position). Outputs for first..last come from samples
+// clamped into lo..hi; write(q, values) receives the N result bytes of output q.
+//
+// Per output: sum -= out-sum, out-sum -= the sample leaving at q - r, in-sum += the sample entering
+// at q + r + 1, sum += in-sum, and the sample at q + 1 moves from the in-sum to the out-sum. That is
+// the stack of the classic algorithm, read back from the line instead of a ring buffer.
+// Steps ahead at which a column sweep asks for the row it will read next: the rows of a sweep lie
+// a whole image row apart, too far for the hardware to guess.
+constexpr int kPrefetchAhead = 6;
+
+template <typename Real, int N, class At, class Write>
+void SweepLanes(const At& at, int first, int last, int lo, int hi, const LineWindow<Real>& window, const Write& write)
 {
+    static_assert(N % 16 == 0, "whole vectors only");
+    constexpr int G = N / 4;
     const int r = window.radius;
-    Acc sum[C] = {};
-    Acc inSum[C] = {};
-    Acc outSum[C] = {};
+    const Real inverse = window.inverse;
+    IntLanes firstSum[G] = {};
+    IntLanes firstInSum[G] = {};
+    IntLanes firstOutSum[G] = {};
     ForEachFirstWindowSample(first, lo, hi, r,
                              [&](int j, std::int64_t triangle, std::int64_t outgoing, std::int64_t incoming) {
-                                 const unsigned char* p = src + std::size_t(j) * PB;
-                                 for (int c = 0; c < C; ++c) {
-                                     sum[c] += static_cast<Acc>(triangle * p[c]);
-                                     outSum[c] += static_cast<Acc>(outgoing * p[c]);
-                                     inSum[c] += static_cast<Acc>(incoming * p[c]);
+                                 // Below kLargestInt32Radius every weight fits in 32 bits.
+                                 const std::int32_t t = std::int32_t(triangle), o = std::int32_t(outgoing),
+                                                    i = std::int32_t(incoming);
+                                 const unsigned char* p = at(j);
+                                 for (int k = 0; k < N / 16; ++k) {
+                                     IntLanes v[4];
+                                     Widen16(p + 16 * k, v);
+#pragma GCC unroll 4
+                                     for (int m = 0; m < 4; ++m) {
+                                         firstSum[4 * k + m] += v[m] * t;
+                                         firstOutSum[4 * k + m] += v[m] * o;
+                                         firstInSum[4 * k + m] += v[m] * i;
+                                     }
                                  }
                              });
+    // Copies that nothing else refers to, so that narrow sweeps keep them in registers.
+    IntLanes sum[G], inSum[G], outSum[G];
+#pragma GCC unroll 16
+    for (int g = 0; g < G; ++g) {
+        sum[g] = firstSum[g];
+        inSum[g] = firstInSum[g];
+        outSum[g] = firstOutSum[g];
+    }
+    alignas(16) unsigned char values[N];
     for (int q = first;; ++q) {
-        for (int c = 0; c < C; ++c)
-            out[c] = Divide(sum[c], window.inverse);
-        out += C;
+        if constexpr (N >= 64) {
+            const unsigned char* ahead = at(ClampInt(std::int64_t(q) + r + 1 + kPrefetchAhead, lo, hi));
+            for (int line = 0; line < N; line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < N / 16; ++k) {
+            IntLanes result[4];
+#pragma GCC unroll 4
+            for (int m = 0; m < 4; ++m)
+                result[m] = DivideLanes(sum[4 * k + m], inverse);
+            Narrow16(result, values + 16 * k);
+        }
+        write(q, values);
         if (q == last)
             break;
-        const unsigned char* pIn = src + std::size_t(ClampInt(std::int64_t(q) + r + 1, lo, hi)) * PB;
-        const unsigned char* pOut = src + std::size_t(ClampInt(std::int64_t(q) - r, lo, hi)) * PB;
-        const unsigned char* pMid = src + std::size_t(ClampInt(std::int64_t(q) + 1, lo, hi)) * PB;
-        for (int c = 0; c < C; ++c) {
-            const Acc vIn = pIn[c], vOut = pOut[c], vMid = pMid[c];
-            sum[c] += inSum[c] + vIn - outSum[c];
-            outSum[c] += vMid - vOut;
-            inSum[c] += vIn - vMid;
+        const unsigned char* pIn = at(ClampInt(std::int64_t(q) + r + 1, lo, hi));
+        const unsigned char* pOut = at(ClampInt(std::int64_t(q) - r, lo, hi));
+        const unsigned char* pMid = at(ClampInt(std::int64_t(q) + 1, lo, hi));
+#pragma GCC unroll 4
+        for (int k = 0; k < N / 16; ++k) {
+            IntLanes vIn[4], vOut[4], vMid[4];
+            Widen16(pIn + 16 * k, vIn);
+            Widen16(pOut + 16 * k, vOut);
+            Widen16(pMid + 16 * k, vMid);
+#pragma GCC unroll 4
+            for (int m = 0; m < 4; ++m) {
+                const int g = 4 * k + m;
+                sum[g] += inSum[g] + vIn[m] - outSum[g];
+                outSum[g] += vMid[m] - vOut[m];
+                inSum[g] += vIn[m] - vMid[m];
+            }
         }
     }
 }
 
-// Where a column sweep writes: the destination, its layout, and the optional source of the bytes
-// that are not blurred.
-struct ColumnTarget
-{
-    unsigned char* destination;
-    const unsigned char* copySource;
-    std::size_t rowBytes;
-    int pixelBytes;
-    int firstChannel;
-    int channelCount;
-};
+// The same walk lane by lane, for any count up to kScalarLanes: lines narrower than a vector, and
+// every line of huge radii (Acc double).
+constexpr int kScalarLanes = 512;
 
-inline void WriteSweepRow(const ColumnTarget& target, int row, int firstPixel, const unsigned char* values,
-                          int count)
+template <typename Acc, typename Real, class At, class Write>
+void SweepScalar(const At& at, int count, int first, int last, int lo, int hi, const LineWindow<Real>& window,
+                 const Write& write)
 {
-    unsigned char* dst = target.destination + std::size_t(row) * target.rowBytes
-                         + std::size_t(firstPixel) * target.pixelBytes;
-    const int pixels = count / target.channelCount;
-    if (target.copySource) {
-        const unsigned char* from = target.copySource + (dst - target.destination);
-        std::memcpy(dst, from, std::size_t(pixels) * target.pixelBytes);
-    }
-    if (target.pixelBytes == target.channelCount) {
-        std::memcpy(dst, values, std::size_t(count));
-        return;
-    }
-    dst += target.firstChannel;
-    const int pb = target.pixelBytes;
-    switch (target.channelCount) {
-    case 1:
-        for (int i = 0; i < pixels; ++i)
-            dst[std::size_t(i) * pb] = values[i];
-        break;
-    case 2:
-        for (int i = 0; i < pixels; ++i) {
-            dst[std::size_t(i) * pb] = values[2 * i];
-            dst[std::size_t(i) * pb + 1] = values[2 * i + 1];
-        }
-        break;
-    default:
-        for (int i = 0; i < pixels; ++i)
-            for (int c = 0; c < target.channelCount; ++c)
-                dst[std::size_t(i) * pb + c] = values[i * target.channelCount + c];
-        break;
-    }
-}
-
-// One sweep down `count` adjacent elements of the intermediate rows (N != 0: count == N, known to
-// the compiler). Rows of the intermediate are numbered from the first sampled row.
-template <typename Acc, int N>
-void BlurColumnSweep(const unsigned char* intermediate, std::size_t intermediateRowBytes, int sampleRowBase,
-                     int elementBegin, int runtimeCount, int first, int last, int lo, int hi,
-                     const LineWindow& window, const ColumnTarget& target, int firstPixel)
-{
-    const int count = N ? N : runtimeCount;
     const int r = window.radius;
-    const double inverse = window.inverse;
-    Acc sum[kSweep];
-    Acc inSum[kSweep];
-    Acc outSum[kSweep];
-    unsigned char values[kSweep];
-    for (int e = 0; e < count; ++e) {
-        sum[e] = 0;
-        inSum[e] = 0;
-        outSum[e] = 0;
-    }
-    auto rowAt = [&](int y) {
-        return intermediate + std::size_t(y - sampleRowBase) * intermediateRowBytes + elementBegin;
-    };
+    const Real inverse = window.inverse;
+    Acc sum[kScalarLanes] = {};
+    Acc inSum[kScalarLanes] = {};
+    Acc outSum[kScalarLanes] = {};
+    unsigned char values[kScalarLanes];
     ForEachFirstWindowSample(first, lo, hi, r,
                              [&](int j, std::int64_t triangle, std::int64_t outgoing, std::int64_t incoming) {
-                                 const unsigned char* __restrict p = rowAt(j);
-                                 if constexpr (sizeof(Acc) == 4) {
-                                     // Small radii only take this path, where the weights fit.
-                                     const Acc t = Acc(triangle), o = Acc(outgoing), i = Acc(incoming);
-                                     for (int e = 0; e < count; ++e) {
-                                         sum[e] += t * p[e];
-                                         outSum[e] += o * p[e];
-                                         inSum[e] += i * p[e];
-                                     }
-                                 } else {
-                                     for (int e = 0; e < count; ++e) {
-                                         sum[e] += static_cast<Acc>(triangle * p[e]);
-                                         outSum[e] += static_cast<Acc>(outgoing * p[e]);
-                                         inSum[e] += static_cast<Acc>(incoming * p[e]);
-                                     }
+                                 const unsigned char* p = at(j);
+                                 for (int e = 0; e < count; ++e) {
+                                     sum[e] += static_cast<Acc>(triangle * p[e]);
+                                     outSum[e] += static_cast<Acc>(outgoing * p[e]);
+                                     inSum[e] += static_cast<Acc>(incoming * p[e]);
                                  }
                              });
     for (int q = first;; ++q) {
         for (int e = 0; e < count; ++e)
             values[e] = Divide(sum[e], inverse);
-        WriteSweepRow(target, q, firstPixel, values, count);
+        write(q, values);
         if (q == last)
             break;
-        const unsigned char* __restrict pIn = rowAt(ClampInt(std::int64_t(q) + r + 1, lo, hi));
-        const unsigned char* __restrict pOut = rowAt(ClampInt(std::int64_t(q) - r, lo, hi));
-        const unsigned char* __restrict pMid = rowAt(ClampInt(std::int64_t(q) + 1, lo, hi));
+        const unsigned char* pIn = at(ClampInt(std::int64_t(q) + r + 1, lo, hi));
+        const unsigned char* pOut = at(ClampInt(std::int64_t(q) - r, lo, hi));
+        const unsigned char* pMid = at(ClampInt(std::int64_t(q) + 1, lo, hi));
         for (int e = 0; e < count; ++e) {
             const Acc vIn = pIn[e], vOut = pOut[e], vMid = pMid[e];
             sum[e] += inSum[e] + vIn - outSum[e];
@@ -219,8 +269,50 @@ void BlurColumnSweep(const unsigned char* intermediate, std::size_t intermediate
     }
 }
 
-// Sums reach 255 (r + 1)^2 plus one line of samples; below this radius they fit in 32 bits.
-constexpr unsigned int kLargestInt32Radius = 2800;
+// Where the column pass writes: the destination, its layout, and the optional source of the bytes
+// that are not blurred.
+struct ColumnTarget
+{
+    unsigned char* destination;
+    const unsigned char* copySource;
+    std::size_t rowBytes;
+    int pixelBytes;
+    int firstChannel;
+    int channelCount;
+
+    void WriteRow(int row, int firstPixel, const unsigned char* values, int count) const
+    {
+        unsigned char* dst = destination + std::size_t(row) * rowBytes + std::size_t(firstPixel) * pixelBytes;
+        const int pixels = count / channelCount;
+        if (copySource)
+            std::memcpy(dst, copySource + (dst - destination), std::size_t(pixels) * pixelBytes);
+        if (pixelBytes == channelCount) {
+            std::memcpy(dst, values, std::size_t(count));
+            return;
+        }
+        dst += firstChannel;
+        switch (channelCount) {
+        case 1:
+            return Scatter<1>(dst, values, pixels);
+        case 2:
+            return Scatter<2>(dst, values, pixels);
+        default:
+            return Scatter<4>(dst, values, pixels);
+        }
+    }
+
+    // Blurred channels into pixels of four bytes.
+    template <int C>
+    static void Scatter(unsigned char* dst, const unsigned char* values, int pixels)
+    {
+        for (int i = 0; i < pixels; ++i)
+            std::memcpy(dst + std::size_t(i) * 4, values + i * C, C);
+    }
+};
+
+// Column sweeps of a fixed width keep their sums in the first-level cache while they walk the rows.
+constexpr int kSweep = 512;
+constexpr int kShortSweep = 64;
 
 } // namespace
 
@@ -238,15 +330,30 @@ public:
     std::unique_ptr<unsigned char[]> intermediate;
     std::size_t intermediateRowBytes = 0;
 
-    LineWindow Window() const
+    template <typename Real>
+    LineWindow<Real> Window() const
     {
         const double weights = (double(radius) + 1.0) * (double(radius) + 1.0);
-        return LineWindow{int(radius), 1.0 / weights};
+        return LineWindow<Real>{int(radius), static_cast<Real>(1.0 / weights)};
     }
 
-    template <typename Acc>
+    // Calls f(Acc{}, Real{}) with the sum and division types that are exact for the radius.
+    template <class F>
+    void WithExactTypes(F&& f) const
+    {
+        if (radius <= kLargestFloatRadius)
+            f(std::int32_t{}, float{});
+        else if (radius <= kLargestInt32Radius)
+            f(std::int32_t{}, double{});
+        else
+            f(double{}, double{});
+    }
+
+    template <typename Acc, typename Real>
     void RowPass(const unsigned char* source, unsigned char threadIndex, unsigned char threadCount) const;
-    template <typename Acc>
+    template <typename Acc, typename Real, int C, int PB>
+    void RowPassRows(const unsigned char* source, unsigned int firstRow, unsigned int rowCount) const;
+    template <typename Acc, typename Real>
     void ColumnPass(unsigned char* destination, const unsigned char* copySource, unsigned char threadIndex,
                     unsigned char threadCount) const;
 };
@@ -265,6 +372,14 @@ void NormaliseBand(int& low, int& high, int limit)
     // An empty band still has to sample somewhere: its middle, kept inside the image.
     const int middle = std::clamp(int((std::int64_t(low) + high) / 2), 0, limit);
     low = high = middle;
+}
+
+void ThrowOnWorkerFailure(int status)
+{
+    if (status == kvn::KvOutOfMemory)
+        throw std::bad_alloc();
+    if (status != kvn::KvSuccess)
+        throw std::runtime_error("Stack blur worker failed");
 }
 
 } // namespace
@@ -333,17 +448,13 @@ void KvStackBlur::BlurRows(const unsigned char* source, unsigned int width, unsi
     d->intermediateRowBytes = columns * std::size_t(d->channels.channelCount);
     d->intermediate.reset(new unsigned char[d->intermediateRowBytes * rows]);
 
-    const bool exactInInt32 = d->radius <= kLargestInt32Radius;
-    const int status = RunWorkerThreads(workerCount, [&](unsigned char index, unsigned char count) {
-        if (exactInInt32)
-            d->RowPass<std::int32_t>(source, index, count);
-        else
-            d->RowPass<double>(source, index, count);
+    d->WithExactTypes([&](auto acc, auto real) {
+        using Acc = decltype(acc);
+        using Real = decltype(real);
+        ThrowOnWorkerFailure(RunWorkerThreads(workerCount, [&](unsigned char index, unsigned char count) {
+            d->RowPass<Acc, Real>(source, index, count);
+        }));
     });
-    if (status == kvn::KvOutOfMemory)
-        throw std::bad_alloc();
-    if (status != kvn::KvSuccess)
-        throw std::runtime_error("Stack blur row pass failed");
     d->ready = true;
 }
 
@@ -354,10 +465,9 @@ void KvStackBlur::BlurColumns(unsigned char* destination, unsigned char threadIn
         return;
     if (copySource == destination)
         copySource = nullptr;
-    if (d->radius <= kLargestInt32Radius)
-        d->ColumnPass<std::int32_t>(destination, copySource, threadIndex, threadCount);
-    else
-        d->ColumnPass<double>(destination, copySource, threadIndex, threadCount);
+    d->WithExactTypes([&](auto acc, auto real) {
+        d->ColumnPass<decltype(acc), decltype(real)>(destination, copySource, threadIndex, threadCount);
+    });
 }
 
 void KvStackBlur::Blur(const unsigned char* source, unsigned char* destination, unsigned int width,
@@ -366,47 +476,89 @@ void KvStackBlur::Blur(const unsigned char* source, unsigned char* destination, 
 {
     KvStackBlur blur(radius, channels);
     blur.BlurRows(source, width, height, region, workerCount);
-    const int status = RunWorkerThreads(workerCount, [&](unsigned char index, unsigned char count) {
+    ThrowOnWorkerFailure(RunWorkerThreads(workerCount, [&](unsigned char index, unsigned char count) {
         blur.BlurColumns(destination, index, count);
-    });
-    if (status == kvn::KvOutOfMemory)
-        throw std::bad_alloc();
-    if (status != kvn::KvSuccess)
-        throw std::runtime_error("Stack blur column pass failed");
+    }));
 }
 
-template <typename Acc>
+template <typename Acc, typename Real>
 void KvStackBlur::Impl::RowPass(const unsigned char* source, unsigned char threadIndex,
                                 unsigned char threadCount) const
 {
     const unsigned int sampledRows = unsigned(region.sampleY2 - region.sampleY1 + 1);
     unsigned int firstRow = 0, rowCount = 0;
     GetRowsPerThread(sampledRows, threadIndex, threadCount, firstRow, rowCount);
-    const LineWindow window = Window();
-    const std::size_t rowBytes = std::size_t(width) * channels.pixelBytes;
-    for (unsigned int i = firstRow; i < firstRow + rowCount; ++i) {
-        const int y = region.sampleY1 + int(i);
-        const unsigned char* src = source + std::size_t(y) * rowBytes + channels.firstChannel;
-        unsigned char* out = intermediate.get() + std::size_t(i) * intermediateRowBytes;
-        const int x1 = region.x1, x2 = region.x2, lo = region.sampleX1, hi = region.sampleX2;
-        switch (channels.channelCount * 8 + channels.pixelBytes) {
-        case 4 * 8 + 4:
-            BlurLine<Acc, 4, 4>(src, out, x1, x2, lo, hi, window);
-            break;
-        case 2 * 8 + 4:
-            BlurLine<Acc, 2, 4>(src, out, x1, x2, lo, hi, window);
-            break;
-        case 1 * 8 + 4:
-            BlurLine<Acc, 1, 4>(src, out, x1, x2, lo, hi, window);
-            break;
-        default:
-            BlurLine<Acc, 1, 1>(src, out, x1, x2, lo, hi, window);
-            break;
-        }
+    switch (channels.channelCount * 8 + channels.pixelBytes) {
+    case 4 * 8 + 4:
+        RowPassRows<Acc, Real, 4, 4>(source, firstRow, rowCount);
+        break;
+    case 2 * 8 + 4:
+        RowPassRows<Acc, Real, 2, 4>(source, firstRow, rowCount);
+        break;
+    case 1 * 8 + 4:
+        RowPassRows<Acc, Real, 1, 4>(source, firstRow, rowCount);
+        break;
+    default:
+        RowPassRows<Acc, Real, 1, 1>(source, firstRow, rowCount);
+        break;
     }
 }
 
-template <typename Acc>
+template <typename Acc, typename Real, int C, int PB>
+void KvStackBlur::Impl::RowPassRows(const unsigned char* source, unsigned int firstRow, unsigned int rowCount) const
+{
+    const LineWindow<Real> window = Window<Real>();
+    const std::size_t rowBytes = std::size_t(width) * PB;
+    const int x1 = region.x1, x2 = region.x2, lo = region.sampleX1, hi = region.sampleX2;
+    auto sourceRow = [&](unsigned int i) {
+        return source + std::size_t(region.sampleY1 + int(i)) * rowBytes + channels.firstChannel;
+    };
+    auto outputRow = [&](unsigned int i) { return intermediate.get() + std::size_t(i) * intermediateRowBytes; };
+    unsigned int i = firstRow;
+    const unsigned int end = firstRow + rowCount;
+
+    if constexpr (std::is_same_v<Acc, std::int32_t>) {
+        // B rows side by side: their samples are first gathered into a tile of 16 bytes per
+        // position (a small transpose), so that one vector walk blurs all of them.
+        constexpr unsigned int B = 16 / C;
+        if (rowCount >= B) {
+            const std::size_t positions = std::size_t(hi - lo + 1);
+            const std::size_t outputs = std::size_t(x2 - x1 + 1);
+            std::vector<unsigned char> tile(positions * 16);
+            std::vector<unsigned char> results(outputs * 16);
+            for (; i + B <= end; i += B) {
+                const unsigned char* src = sourceRow(i) + std::size_t(lo) * PB;
+                for (unsigned int b = 0; b < B; ++b) {
+                    const unsigned char* from = src + b * rowBytes;
+                    unsigned char* to = tile.data() + b * C;
+                    for (std::size_t p = 0; p < positions; ++p)
+                        std::memcpy(to + p * 16, from + p * PB, C);
+                }
+                SweepLanes<Real, 16>([&](int p) { return tile.data() + std::size_t(p - lo) * 16; }, x1, x2, lo, hi,
+                                     window, [&](int q, const unsigned char* values) {
+                                         std::memcpy(results.data() + std::size_t(q - x1) * 16, values, 16);
+                                     });
+                unsigned char* out = outputRow(i);
+                for (unsigned int b = 0; b < B; ++b) {
+                    const unsigned char* from = results.data() + b * C;
+                    unsigned char* to = out + b * intermediateRowBytes;
+                    for (std::size_t x = 0; x < outputs; ++x)
+                        std::memcpy(to + x * C, from + x * 16, C);
+                }
+            }
+        }
+    }
+    for (; i < end; ++i) {
+        const unsigned char* src = sourceRow(i);
+        unsigned char* out = outputRow(i);
+        SweepScalar<Acc, Real>([&](int p) { return src + std::size_t(p) * PB; }, C, x1, x2, lo, hi, window,
+                               [&](int q, const unsigned char* values) {
+                                   std::memcpy(out + std::size_t(q - x1) * C, values, C);
+                               });
+    }
+}
+
+template <typename Acc, typename Real>
 void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned char* copySource,
                                    unsigned char threadIndex, unsigned char threadCount) const
 {
@@ -417,20 +569,45 @@ void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned ch
     const int C = channels.channelCount;
     const ColumnTarget target{destination, copySource, std::size_t(width) * channels.pixelBytes,
                               channels.pixelBytes, channels.firstChannel, C};
-    const LineWindow window = Window();
+    const LineWindow<Real> window = Window<Real>();
     const int begin = int(firstColumn) * C;
     const int end = int(firstColumn + columnCount) * C;
-    for (int e = begin; e < end; e += kSweep) {
-        const int count = std::min(kSweep, end - e);
+    const int y1 = region.y1, y2 = region.y2, lo = region.sampleY1, hi = region.sampleY2;
+    auto columnsAt = [&](int e) {
+        return [this, e](int y) {
+            return intermediate.get() + std::size_t(y - region.sampleY1) * intermediateRowBytes + std::size_t(e);
+        };
+    };
+    auto writerAt = [&](int e) {
         const int firstPixel = region.x1 + e / C;
-        if (count == kSweep)
-            BlurColumnSweep<Acc, kSweep>(intermediate.get(), intermediateRowBytes, region.sampleY1, e, count,
-                                         region.y1, region.y2, region.sampleY1, region.sampleY2, window, target,
-                                         firstPixel);
-        else
-            BlurColumnSweep<Acc, 0>(intermediate.get(), intermediateRowBytes, region.sampleY1, e, count,
-                                    region.y1, region.y2, region.sampleY1, region.sampleY2, window, target,
-                                    firstPixel);
+        return [&target, firstPixel](int count) {
+            return [&target, firstPixel, count](int q, const unsigned char* values) {
+                target.WriteRow(q, firstPixel, values, count);
+            };
+        };
+    };
+
+    if constexpr (std::is_same_v<Acc, std::int32_t>) {
+        // Sweeps of a fixed width; the last one overlaps its neighbour rather than running a
+        // narrower sweep (the overlap is written twice with the same bytes, by this worker alone).
+        auto sweepAll = [&](auto fixed) {
+            constexpr int N = decltype(fixed)::value;
+            for (int e = begin; e < end; e += N) {
+                const int at = std::min(e, end - N);
+                SweepLanes<Real, N>(columnsAt(at), y1, y2, lo, hi, window, writerAt(at)(N));
+            }
+        };
+        const int elements = end - begin;
+        if (elements >= kSweep)
+            return sweepAll(std::integral_constant<int, kSweep>{});
+        if (elements >= kShortSweep)
+            return sweepAll(std::integral_constant<int, kShortSweep>{});
+        if (elements >= 16)
+            return sweepAll(std::integral_constant<int, 16>{});
+    }
+    for (int e = begin; e < end; e += kScalarLanes) {
+        const int count = std::min(kScalarLanes, end - e);
+        SweepScalar<Acc, Real>(columnsAt(e), count, y1, y2, lo, hi, window, writerAt(e)(count));
     }
 }
 

@@ -1,0 +1,42 @@
+#include "BenchImages.h"
+
+#include "KvImageEngine/Core/KvImageKeyer.h"
+#include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Core/KvImageTypes.h"
+
+#include <benchmark/benchmark.h>
+
+// The blurs on the 6000 x 4000 picture, each at a small and a large radius: running sums keep the
+// cost per pixel the same whatever the radius.
+namespace {
+
+using kvn::image::KvImageKeyer;
+using kvn::image::KvImageProcessor;
+
+void BM_StackBlurAllBytes(benchmark::State& state)
+{
+    static auto source = bench::MakeBenchImage();
+    static auto destination = bench::MakeBlankImage();
+    for (auto _ : state) {
+        KvImageProcessor processor(source, destination, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        processor.SetStackBlur(static_cast<unsigned int>(state.range(0)), true, true, kvn::image::KvChannelsAll);
+        benchmark::DoNotOptimize(processor.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StackBlurAllBytes)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AlphaStackBlur(benchmark::State& state)
+{
+    static auto source = bench::MakeBenchImage();
+    static auto destination = bench::MakeBlankImage();
+    for (auto _ : state) {
+        KvImageKeyer keyer(source, destination, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        keyer.SetAlphaStackBlur(static_cast<unsigned int>(state.range(0)), true, true);
+        benchmark::DoNotOptimize(keyer.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AlphaStackBlur)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
