@@ -62,11 +62,13 @@ unsigned char* MinimumOverSpan(unsigned char* first, unsigned char* second, std:
 void ExtractAlpha(unsigned char* alpha, const unsigned char* pixels, std::size_t count)
 {
     std::uint32_t block[kPixels];
+    unsigned char values[kPixels];
     std::size_t done = 0;
     for (; done + kPixels <= count; done += kPixels) {
         std::memcpy(block, pixels + 4 * done, sizeof block);
         for (std::size_t k = 0; k < kPixels; ++k)
-            alpha[done + k] = static_cast<unsigned char>(Alpha(block[k]));
+            values[k] = static_cast<unsigned char>(Alpha(block[k]));
+        std::memcpy(alpha + done, values, kPixels);
     }
     for (; done < count; ++done)
         alpha[done] = pixels[4 * done + 3];
@@ -202,9 +204,13 @@ void WhiteErodeRenderer::ErodeColumns(const KvImage8& source, KvImage8& destinat
                     std::memset(lane, 255, kLanes);
                     continue;
                 }
-                std::memcpy(lane, rowEroded + (row - distance) * width + x0, lanes);
-                if (lanes < kLanes)
+                const unsigned char* from = rowEroded + (row - distance) * width + x0;
+                if (lanes == kLanes) {
+                    std::memcpy(lane, from, kLanes);
+                } else {
+                    std::memcpy(lane, from, lanes);
                     std::memset(lane + lanes, 255, kLanes - lanes);
+                }
             }
             std::size_t span = 1;
             const unsigned char* spanMinimum =
