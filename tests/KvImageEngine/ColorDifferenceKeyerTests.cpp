@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace enginetest;
@@ -28,6 +30,37 @@ std::shared_ptr<KvImage8> Row(const std::vector<Bgra>& pixels)
     for (const Bgra& p : pixels)
         bytes.insert(bytes.end(), {p.b, p.g, p.r, p.a});
     return MakeImage(unsigned(pixels.size()), 1, bytes);
+}
+
+// The same row repeated down 31 rows: repeating changes no screen statistic, and the picture is
+// large enough for whole blocks of pixels as well as partial ones at the end of a worker's range.
+std::shared_ptr<KvImage8> Rows(const std::vector<Bgra>& pixels)
+{
+    Bytes bytes;
+    for (int y = 0; y < 31; ++y)
+        for (const Bgra& p : pixels)
+            bytes.insert(bytes.end(), {p.b, p.g, p.r, p.a});
+    return MakeImage(unsigned(pixels.size()), 31, bytes);
+}
+
+// The alphas of the first row, after checking that every row came out the same.
+std::vector<int> RowAlphas(const Bytes& pixels, std::size_t width)
+{
+    const Bytes first(pixels.begin(), pixels.begin() + 4 * width);
+    for (std::size_t offset = 0; offset < pixels.size(); offset += 4 * width)
+        EXPECT_TRUE(Bytes(pixels.begin() + offset, pixels.begin() + offset + 4 * width) == first) << "row " << offset / (4 * width);
+    std::vector<int> alphas;
+    for (std::size_t i = 3; i < first.size(); i += 4)
+        alphas.push_back(first[i]);
+    return alphas;
+}
+
+// The same pixels with blue and green swapped: a blue screen where there was a green one.
+std::vector<Bgra> SwapBlueAndGreen(std::vector<Bgra> pixels)
+{
+    for (Bgra& p : pixels)
+        std::swap(p.b, p.g);
+    return pixels;
 }
 
 std::vector<int> Alphas(const Bytes& pixels)
@@ -116,12 +149,12 @@ TEST(ColorDifferenceKeyerTest, AutomaticKeyColourMatchesTheDetectedScreen)
 TEST(ColorDifferenceKeyerTest, DefaultValuesRampFromTheSmallestDifferenceToTheMean)
 {
     // Green screen, key differences 10, 20, 30 and 60 (mean 30) and a red subject pixel.
-    auto image = Row({{40, 50, 30, 255}, {0, 120, 100, 200}, {70, 100, 60, 255}, {0, 60, 0, 255},
-                      {30, 10, 200, 255}, {0, 0, 0, 0}});
-    const RenderResult result = Key(*image, kvn::image::KvKeyColorGreen, 1.0, 0.0, 0.33);
+    const std::vector<Bgra> pixels{{40, 50, 30, 255}, {0, 120, 100, 200}, {70, 100, 60, 255}, {0, 60, 0, 255},
+                                   {30, 10, 200, 255}, {0, 0, 0, 0}};
+    const RenderResult result = Key(*Rows(pixels), kvn::image::KvKeyColorGreen, 1.0, 0.0, 0.33);
     ASSERT_EQ(result.status, 0);
     // 10: at the low threshold, keeps its alpha; 20: k = 127, 200 x 128 / 255; 30 and 60: keyed out.
-    EXPECT_EQ(Alphas(result.pixels), (std::vector<int>{255, 100, 0, 0, 255, 0}));
+    EXPECT_EQ(RowAlphas(result.pixels, 6), (std::vector<int>{255, 100, 0, 0, 255, 0}));
 }
 
 TEST(ColorDifferenceKeyerTest, KeyAmountIsLinearBetweenTheThresholds)
@@ -130,9 +163,9 @@ TEST(ColorDifferenceKeyerTest, KeyAmountIsLinearBetweenTheThresholds)
     std::vector<Bgra> pixels;
     for (int difference : {10, 11, 25, 39, 40, 70})
         pixels.push_back({0, static_cast<unsigned char>(100 + difference), 100, 200});
-    const RenderResult result = Key(*Row(pixels), kvn::image::KvKeyColorGreen, 0.0, 0.0, 0.0);
+    const RenderResult result = Key(*Rows(pixels), kvn::image::KvKeyColorGreen, 0.0, 0.0, 0.0);
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(Alphas(result.pixels), (std::vector<int>{200, 193, 100, 7, 0, 0}));
+    EXPECT_EQ(RowAlphas(result.pixels, 6), (std::vector<int>{200, 193, 100, 7, 0, 0}));
 }
 
 TEST(ColorDifferenceKeyerTest, GreyPixelsKeepOpacityAndRampInBelowTheGreyLimit)
@@ -147,18 +180,22 @@ TEST(ColorDifferenceKeyerTest, GreyPixelsKeepOpacityAndRampInBelowTheGreyLimit)
         {50, 177, 127, 255}, // chroma 127: M = 50
         {0, 41, 11, 255},    // difference 30, chroma 41, below the lower limit: M = 0
     };
-    const RenderResult result = Key(*Row(pixels), kvn::image::KvKeyColorGreen, 0.0, 0.5, 0.33);
-    ASSERT_EQ(result.status, 0);
-    const std::vector<int> alphas = Alphas(result.pixels);
-    EXPECT_EQ(alphas[0], 255);
-    EXPECT_EQ(alphas[2], 255 - 109);
-    EXPECT_EQ(alphas[3], 255 - 249);
-    EXPECT_EQ(alphas[4], 0);
-    EXPECT_EQ(alphas[5], 255);
+    for (bool blueScreen : {false, true}) {
+        const auto image = Rows(blueScreen ? SwapBlueAndGreen(pixels) : pixels);
+        const KvKeyColor screen = blueScreen ? kvn::image::KvKeyColorBlue : kvn::image::KvKeyColorGreen;
+        const RenderResult result = Key(*image, screen, 0.0, 0.5, 0.33);
+        ASSERT_EQ(result.status, 0);
+        const std::vector<int> alphas = RowAlphas(result.pixels, pixels.size());
+        EXPECT_EQ(alphas[0], 255);
+        EXPECT_EQ(alphas[2], 255 - 109);
+        EXPECT_EQ(alphas[3], 255 - 249);
+        EXPECT_EQ(alphas[4], 0);
+        EXPECT_EQ(alphas[5], 255);
 
-    // Grey threshold 1: no ramp, every pixel below the grey limit keeps its opacity.
-    const RenderResult noRamp = Key(*Row(pixels), kvn::image::KvKeyColorGreen, 0.0, 0.5, 1.0);
-    EXPECT_EQ(Alphas(noRamp.pixels), (std::vector<int>{255, 255, 255, 255, 0, 255}));
+        // Grey threshold 1: no ramp, every pixel below the grey limit keeps its opacity.
+        const RenderResult noRamp = Key(*image, screen, 0.0, 0.5, 1.0);
+        EXPECT_EQ(RowAlphas(noRamp.pixels, pixels.size()), (std::vector<int>{255, 255, 255, 255, 0, 255}));
+    }
 }
 
 TEST(ColorDifferenceKeyerTest, BlueScreenUsesBlueAboveGreenAndRed)
@@ -196,9 +233,9 @@ TEST(ColorDifferenceKeyerTest, LeavesAlphaAloneWhenThereIsNothingToKey)
 TEST(ColorDifferenceKeyerTest, NeverChangesColourAndDoesNotDependOnWorkers)
 {
     // RunKeyer compares 1, 2, 3 and 7 workers; odd sizes leave uneven ranges.
-    auto picture = ScreenPicture(67, 31, false);
-    for (const auto& [keyDetail, greyDetail, greyThreshold] :
-         std::vector<std::array<double, 3>>{{1.0, 0.0, 0.33}, {0.3, 0.6, 0.2}, {0.0, 1.0, 0.0}}) {
+    for (const auto& [blueScreen, keyDetail, greyDetail, greyThreshold] : std::vector<std::tuple<bool, double, double, double>>{
+             {false, 1.0, 0.0, 0.33}, {false, 0.3, 0.6, 0.2}, {true, 0.0, 1.0, 0.0}, {true, 0.5, 0.4, 0.5}}) {
+        auto picture = ScreenPicture(67, 31, blueScreen);
         for (bool inPlace : {false, true}) {
             RunOptions options;
             options.inPlace = inPlace;
