@@ -3,6 +3,7 @@
 #include "KvImageEngine/Core/KvImageKeyer.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Core/KvImageTypes.h"
+#include "KvMaths/KvRect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,5 +39,25 @@ void BM_AlphaStackBlur(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AlphaStackBlur)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The lens effects' blur: the whole picture as the rectangle, at full render scale.
+void BM_BoundedStackBlur(benchmark::State& state)
+{
+    static auto source = bench::MakeBenchImage();
+    static auto destination = bench::MakeBlankImage();
+    const kvn::maths::KvRect bounds(kvn::maths::KvPoint2(0, 0), kvn::maths::KvPoint2(bench::kWidth, bench::kHeight));
+    for (auto _ : state) {
+        KvImageProcessor processor(source, destination, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        processor.SetBoundedStackBlur(static_cast<unsigned int>(state.range(0)), true, true, kvn::image::KvChannelsColour,
+                                      bounds, 1.0);
+        benchmark::DoNotOptimize(processor.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BoundedStackBlur)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
