@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -12,16 +13,19 @@ namespace {
 using kvn::image::KvImage8;
 using kvn::image::KvImageCompositor;
 
-// The keyed subject of the bench picture: opaque where it is not green, clear over the screen,
-// with partial coverage in between, as a keyer leaves it.
+// The keyed subject of the bench picture as a keyer leaves it: opaque inside the subject, clear
+// over the screen, with a soft edge a few pixels wide between them.
 std::shared_ptr<KvImage8> MakeKeyedLayer()
 {
     auto layer = bench::MakeBenchImage();
-    unsigned char* pixels = layer->Buffer();
-    const std::size_t bytes = layer->BufferSize();
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        const int alpha = 255 - (pixels[i + 1] - 95) * 3;
-        pixels[i + 3] = static_cast<unsigned char>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
+    const double radius = 1400.0;
+    for (unsigned int y = 0; y < bench::kHeight; ++y) {
+        unsigned char* row = layer->ScanLine(y);
+        for (unsigned int x = 0; x < bench::kWidth; ++x) {
+            const double dx = (double(x) - bench::kWidth / 2) / 2.0, dy = double(y) - bench::kHeight / 2;
+            const double inside = (radius - std::sqrt(dx * dx + dy * dy)) * 40.0; // about 6 pixels of edge
+            row[4 * x + 3] = static_cast<unsigned char>(inside <= 0.0 ? 0 : inside >= 255.0 ? 255 : inside);
+        }
     }
     return layer;
 }
@@ -45,12 +49,26 @@ void BM_LayerCompositorNormalOver(benchmark::State& state)
     static auto background = MakeBackground();
     for (auto _ : state) {
         KvImageCompositor compositor(background, 1.0, bench::SharedTables(), kvn::image::KvDownsampleNone);
-        compositor.AddLayer(layer, 0.9, kvn::image::BlendNormal, kvn::image::CompositeOverCopy);
+        compositor.AddLayer(layer, 1.0, kvn::image::BlendNormal, kvn::image::CompositeOver);
         benchmark::DoNotOptimize(compositor.Render());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_LayerCompositorNormalOver)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A partly transparent layer: no pixel is fully covered, every pixel of the subject is mixed.
+void BM_LayerCompositorNormalOverFaded(benchmark::State& state)
+{
+    static auto layer = MakeKeyedLayer();
+    static auto background = MakeBackground();
+    for (auto _ : state) {
+        KvImageCompositor compositor(background, 1.0, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        compositor.AddLayer(layer, 0.6, kvn::image::BlendNormal, kvn::image::CompositeOverCopy);
+        benchmark::DoNotOptimize(compositor.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LayerCompositorNormalOverFaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A table blend mode, colour only.
 void BM_LayerCompositorMultiplyColourOnly(benchmark::State& state)
@@ -74,7 +92,7 @@ void BM_LightSpillLayerCompositor(benchmark::State& state)
     static auto background = MakeBackground();
     for (auto _ : state) {
         KvImageCompositor compositor(background, 1.0, bench::SharedTables(), kvn::image::KvDownsampleNone);
-        compositor.AddLightSpillLayer(layer, static_cast<int>(state.range(0)), 0.9, kvn::image::BlendScreen,
+        compositor.AddLightSpillLayer(layer, static_cast<int>(state.range(0)), 1.0, kvn::image::BlendScreen,
                                       kvn::image::KvDownsampleNone);
         benchmark::DoNotOptimize(compositor.Render());
         benchmark::ClobberMemory();

@@ -29,6 +29,11 @@ struct OverTables
     // DivideBy255(255) is exactly 1 and any coverage united with 255 is 255: over an opaque
     // background the operator needs no table but Invert(255).
     bool opaqueNeedsNoTables = false;
+    // Checked on the tables' own float entries, so that whole groups can skip the arithmetic:
+    // coverage 0 over an opaque pixel gives back every colour as it was, and full coverage gives
+    // the painted colour exactly, with alpha 255, over any pixel.
+    bool clearKeepsOpaque = false;
+    bool fullCoverageCopies = false;
 };
 
 OverTables FetchOverTables(KvLookupTables& tables);
@@ -78,12 +83,23 @@ void CompositeOverRun(const unsigned char* painted, const unsigned char* layer, 
     for (; p + 4 <= pixels; p += 4) {
         const unsigned char* paint = painted + 4 * p;
         unsigned char* target = background + 4 * p;
-        const I32x4 strength = {coverage[paint[3]], coverage[paint[7]], coverage[paint[11]], coverage[paint[15]]};
+        const int s0 = coverage[paint[3]], s1 = coverage[paint[7]], s2 = coverage[paint[11]], s3 = coverage[paint[15]];
+        const bool opaqueGroup = (target[3] & target[7] & target[11] & target[15]) == 255;
+        if (tables.fullCoverageCopies && (s0 & s1 & s2 & s3) == 255) {
+            U32x4 colour;
+            std::memcpy(&colour, paint, 16);
+            const U32x4 out = (colour & 0x00FFFFFFu) | 0xFF000000u;
+            std::memcpy(target, &out, 16);
+            continue;
+        }
+        if (tables.clearKeepsOpaque && opaqueGroup && (s0 | s1 | s2 | s3) == 0)
+            continue;
+        const I32x4 strength = {s0, s1, s2, s3};
         const I32x4 remaining = 255 - strength;
         I32x4 united;
         F32x4 keep;
         F32x4 inverse;
-        if (tables.opaqueNeedsNoTables && (target[3] & target[7] & target[11] & target[15]) == 255) {
+        if (tables.opaqueNeedsNoTables && opaqueGroup) {
             united = I32x4{255, 255, 255, 255};
             keep = __builtin_convertvector(remaining, F32x4);
             inverse = F32x4{opaqueInverse, opaqueInverse, opaqueInverse, opaqueInverse};

@@ -24,12 +24,26 @@ void CutOutLayer(const unsigned char* layer, const unsigned char* background, un
                  std::size_t pixels, const float* divideBy255)
 {
     using namespace blend;
+    const bool opaqueKeeps = divideBy255[255] == 1.0f;
     std::size_t p = 0;
     for (; p + 4 <= pixels; p += 4) {
         U32x4 layerPixels, backgroundPixels;
         std::memcpy(&layerPixels, layer + 4 * p, 16);
         std::memcpy(&backgroundPixels, background + 4 * p, 16);
         const unsigned char* alpha = background + 4 * p + 3;
+        const unsigned char* layerAlpha = layer + 4 * p + 3;
+        // An opaque layer cuts everything (0 x any entry is 0); a clear layer over an opaque
+        // background keeps it (255 x DivideBy255(255), which is exactly 1).
+        if ((layerAlpha[0] & layerAlpha[4] & layerAlpha[8] & layerAlpha[12]) == 255) {
+            const U32x4 out = backgroundPixels & 0x00FFFFFFu;
+            std::memcpy(mask + 4 * p, &out, 16);
+            continue;
+        }
+        if (opaqueKeeps && (layerAlpha[0] | layerAlpha[4] | layerAlpha[8] | layerAlpha[12]) == 0
+            && (alpha[0] & alpha[4] & alpha[8] & alpha[12]) == 255) {
+            std::memcpy(mask + 4 * p, &backgroundPixels, 16);
+            continue;
+        }
         const F32x4 share = {divideBy255[alpha[0]], divideBy255[alpha[4]], divideBy255[alpha[8]], divideBy255[alpha[12]]};
         const F32x4 open = __builtin_convertvector(255 - ChannelOf(layerPixels, 24), F32x4);
         const U32x4 cut = U32x4(__builtin_convertvector(open * share, I32x4));
@@ -56,8 +70,15 @@ void LightTheLayer(const unsigned char* layer, const unsigned char* light, unsig
         std::memcpy(&layerPixels, layer + 4 * p, 16);
         std::memcpy(&lightPixels, light + 4 * p, 16);
         U32x4 out = layerPixels & 0xFF000000u;
+        const unsigned char* lightAlpha = light + 4 * p + 3;
+        const unsigned char* layerAlpha = layer + 4 * p + 3;
         if constexpr (Replace) {
             out |= lightPixels & 0x00FFFFFFu;
+        } else if ((lightAlpha[0] | lightAlpha[4] | lightAlpha[8] | lightAlpha[12]) == 0
+                   || (layerAlpha[0] | layerAlpha[4] | layerAlpha[8] | layerAlpha[12]) == 0) {
+            // No light reaches these pixels (the blend moves nothing), or the layer does not cover
+            // them (the painted colour counts for nothing): no need to blend.
+            out = layerPixels;
         } else {
             const I32x4 lightAlpha = ChannelOf(lightPixels, 24);
             for (int shift = 0; shift < 24; shift += 8) {
