@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -167,8 +168,9 @@ int ExifOrientationReader::Read(QIODevice& device)
         if ((head[0] == 'I' && head[1] == 'I') || (head[0] == 'M' && head[1] == 'M'))
             return OrientationFromTiff(device, 0, size);
         return 0;
-    } catch (std::exception const&) {
-        // Out of memory for an IFD: no orientation, as for any other unreadable file.
+    } catch (std::bad_alloc const&) {
+        // Out of memory for an IFD: no orientation, as for any other unreadable file. Other
+        // exceptions (a failed bounds check in at()) are bugs and are left for the fuzzer to find.
         return 0;
     }
 }
