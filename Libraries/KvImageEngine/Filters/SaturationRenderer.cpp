@@ -1,0 +1,58 @@
+#include "KvImageEngine/Filters/SaturationRenderer.h"
+
+#include "KvCommon/KvCheck.h"
+#include "KvCommon/KvLookupTables.h"
+#include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvImageProcessor.h"
+
+#include <memory>
+
+namespace kvn::image {
+
+SaturationRenderer::SaturationRenderer(double saturation, const float* divideBy255)
+    : m_saturation(saturation), m_divideBy255(divideBy255)
+{
+}
+
+void SaturationRenderer::Setup(KvAbstractImage*)
+{
+    m_step.Fill();
+}
+
+void SaturationRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
+                                unsigned char threadCount)
+{
+    if (!IsQuietSourceUsable(*source))
+        return;
+    Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
+}
+
+void SaturationRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                                 unsigned char threadCount) const
+{
+    KV_CHECK(source.PixelChannelOrder() == KvChannelOrderBGRA, "Not implemented");
+    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
+    const unsigned char* from = run.source;
+    unsigned char* to = run.destination;
+    const double factor = m_saturation;
+    for (std::size_t i = 0; i < run.byteCount; i += 4) {
+        int blue = from[i], green = from[i + 1], red = from[i + 2];
+        const unsigned char alpha = from[i + 3];
+        m_step.Apply(red, green, blue, factor);
+        to[i] = static_cast<unsigned char>(blue);
+        to[i + 1] = static_cast<unsigned char>(green);
+        to[i + 2] = static_cast<unsigned char>(red);
+        to[i + 3] = alpha;
+    }
+}
+
+int KvImageProcessor::SetSaturation(double saturation)
+{
+    if (IsOutside(saturation, 0.0, 2.0))
+        return kvn::KvOutOfRange;
+    return AddOperation([&] {
+        return std::make_shared<SaturationRenderer>(saturation, LookupTables().DivideBy255Table());
+    });
+}
+
+} // namespace kvn::image

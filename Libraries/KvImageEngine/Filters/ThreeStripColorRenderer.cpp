@@ -1,0 +1,74 @@
+#include "KvImageEngine/Filters/ThreeStripColorRenderer.h"
+
+#include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvImageProcessor.h"
+
+#include <cmath>
+#include <memory>
+
+namespace kvn::image {
+
+namespace {
+// Zero below the level strength x 255, then a ramp that reaches 255 at the top.
+void FillFactorTable(double strength, int* table)
+{
+    const int level = ColorFilterRenderer::ClampToByte(std::trunc(strength * 255.0));
+    const double scale = 256.0 / double(256 - level);
+    for (int i = 0; i < 256; ++i)
+        table[i] = i < level ? 0 : ColorFilterRenderer::ClampToByte(scale * double(i - level));
+}
+
+// The part of a channel above the mean of the two others, 0..255.
+inline int Excess(int channel, int other1, int other2)
+{
+    const int excess = channel - ((other1 + other2) >> 1);
+    return excess < 0 ? 0 : excess;
+}
+} // namespace
+
+ThreeStripColorRenderer::ThreeStripColorRenderer(double red, double green, double blue)
+    : m_red(red), m_green(green), m_blue(blue)
+{
+}
+
+void ThreeStripColorRenderer::Setup(KvAbstractImage*)
+{
+    FillFactorTable(m_red, m_redTable);
+    FillFactorTable(m_green, m_greenTable);
+    FillFactorTable(m_blue, m_blueTable);
+}
+
+void ThreeStripColorRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination,
+                                     unsigned char threadIndex, unsigned char threadCount)
+{
+    RequireStrictSource(*source);
+    Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
+}
+
+void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
+                                          unsigned char threadCount) const
+{
+    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
+    const unsigned char* from = run.source;
+    unsigned char* to = run.destination;
+    for (std::size_t i = 0; i < run.byteCount; i += 4) {
+        const int blue = from[i], green = from[i + 1], red = from[i + 2];
+        const unsigned char alpha = from[i + 3];
+        const int blueFactor = m_blueTable[255 - Excess(blue, red, green)];
+        const int greenFactor = m_greenTable[255 - Excess(green, blue, red)];
+        const int redFactor = m_redTable[255 - Excess(red, blue, green)];
+        to[i] = static_cast<unsigned char>((blue * (greenFactor + redFactor)) >> 9);
+        to[i + 1] = static_cast<unsigned char>((green * (blueFactor + redFactor)) >> 9);
+        to[i + 2] = static_cast<unsigned char>((red * (blueFactor + greenFactor)) >> 9);
+        to[i + 3] = alpha;
+    }
+}
+
+int KvImageProcessor::SetThreeStripColor(double red, double green, double blue)
+{
+    if (IsOutside(red, 0.0, 1.0) || IsOutside(green, 0.0, 1.0) || IsOutside(blue, 0.0, 1.0))
+        return kvn::KvOutOfRange;
+    return AddOperation([&] { return std::make_shared<ThreeStripColorRenderer>(red, green, blue); });
+}
+
+} // namespace kvn::image
