@@ -94,29 +94,33 @@ TEST(LayerCompositor, EveryModeAndTypeFollowsThePixelRules)
     for (const Size size : {Size{13, 7}, Size{5, 1}}) {
         auto layer = enginetest::MakeNoiseImage(size.width, size.height, 11);
         auto background = enginetest::MakeNoiseImage(size.width, size.height, 29);
-        // Some clear and opaque pixels, so the special alphas are met, and two opaque rows of
-        // background, where the operator needs no table but Invert(255).
-        for (unsigned int i = 0; i < size.width * size.height; i += 3) {
+        // Some clear and opaque pixels, so the special alphas are met; the first row an opaque
+        // layer and the second a clear one over an opaque background, where whole groups of
+        // pixels take the operator's shortcuts.
+        const unsigned int pixels = size.width * size.height;
+        for (unsigned int i = 0; i < pixels; i += 3) {
             layer->Buffer()[4 * i + 3] = i % 2 ? 0 : 255;
             background->Buffer()[4 * i + 3] = i % 4 ? 0 : 255;
         }
-        for (unsigned int i = 0; i < 2 * size.width && i < size.width * size.height; ++i)
+        for (unsigned int i = 0; i < 2 * size.width && i < pixels; ++i) {
+            layer->Buffer()[4 * i + 3] = i < size.width ? 255 : 0;
             background->Buffer()[4 * i + 3] = 255;
+        }
         for (int type : {0, 1, 2, 5})
-            for (int mode = -1; mode <= 14; ++mode) {
-                const double opacity = 0.7;
-                const auto run = RunCompositor(*background, [&](KvImageCompositor& compositor) {
-                    return compositor.AddLayer(layer, opacity, static_cast<KvBlendMode>(mode),
-                                               static_cast<KvCompositeType>(type));
-                });
-                Bytes expected = enginetest::Pixels(*background);
-                for (std::size_t p = 0; p < expected.size(); p += 4)
-                    compositortest::ReferenceLayerPixel(layer->Buffer() + p, expected.data() + p, opacity,
-                                                        static_cast<KvBlendMode>(mode), type);
-                EXPECT_EQ(run.status, 0);
-                EXPECT_TRUE(run.pixels == expected)
-                    << size.width << " x " << size.height << " type " << type << " mode " << mode;
-            }
+            for (int mode = -1; mode <= 14; ++mode)
+                for (const double opacity : {0.7, 1.0}) {
+                    const auto run = RunCompositor(*background, [&](KvImageCompositor& compositor) {
+                        return compositor.AddLayer(layer, opacity, static_cast<KvBlendMode>(mode),
+                                                   static_cast<KvCompositeType>(type));
+                    });
+                    Bytes expected = enginetest::Pixels(*background);
+                    for (std::size_t p = 0; p < expected.size(); p += 4)
+                        compositortest::ReferenceLayerPixel(layer->Buffer() + p, expected.data() + p, opacity,
+                                                            static_cast<KvBlendMode>(mode), type);
+                    EXPECT_EQ(run.status, 0);
+                    EXPECT_TRUE(run.pixels == expected) << size.width << " x " << size.height << " type " << type
+                                                        << " mode " << mode << " opacity " << opacity;
+                }
     }
 }
 
