@@ -1,5 +1,6 @@
 #include "BenchImages.h"
 
+#include "KvImageEngine/Blurs/YUVBlurRenderer.h"
 #include "KvImageEngine/Core/KvImageKeyer.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Core/KvImageTypes.h"
@@ -59,5 +60,28 @@ void BM_BoundedStackBlur(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BoundedStackBlur)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The key step's colour softening: box means both ways, and the stack blur (the item's default).
+void BM_YUVBlur(benchmark::State& state)
+{
+    static auto source = bench::MakeBenchImage();
+    static auto destination = bench::MakeBlankImage();
+    const auto type = static_cast<kvn::image::KvYUVBlurType>(state.range(0));
+    for (auto _ : state) {
+        KvImageKeyer keyer(source, destination, bench::SharedTables(), kvn::image::KvDownsampleNone);
+        keyer.SetYUVBlur(static_cast<unsigned int>(state.range(1)), type);
+        benchmark::DoNotOptimize(keyer.Render());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_YUVBlur)
+    ->ArgsProduct({{kvn::image::KvYUVBlurBox, kvn::image::KvYUVBlurStack}, {5, 50}})
+    ->ArgNames({"type", "radius"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
