@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace kvn::image {
@@ -167,13 +168,13 @@ void SpillSuppressor::RenderSpillAdvanced(const KvImage8& source, KvImage8& dest
     // Table lookups do not vectorise, so pixels are read and written in place: a block copy would
     // make its wide loads wait for the narrow stores.
     for (unsigned long i = 0; i < bytes; i += 4) {
-        const int b = in[i], g = in[i + 1], r = in[i + 2];
+        std::uint32_t pixel;
+        std::memcpy(&pixel, in + i, 4);
+        const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
         const int difference = blueScreen ? b - bias[g] : g - bias[r];
         const int spill = std::clamp(difference, 0, 255) * 256;
-        out[i] = blueTable[spill + b];
-        out[i + 1] = greenTable[spill + g];
-        out[i + 2] = redTable[spill + r];
-        out[i + 3] = in[i + 3];
+        pixel = Compose(pixel, blueTable[spill + b], greenTable[spill + g], redTable[spill + r]);
+        std::memcpy(out + i, &pixel, 4);
     }
 }
 
