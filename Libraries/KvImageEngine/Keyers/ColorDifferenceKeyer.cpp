@@ -80,52 +80,55 @@ struct Survey
     KeyStatistics blue;
 };
 
-// Block totals fit in int: at most kPixels x 255.
-struct BlockStatistics
+// Adds a block's key differences to the statistics. Working on bytes lets every reduction run on
+// sixteen pixels at a time; the smallest difference above 0 is the smallest of difference - 1
+// wrapped to a byte (0 becomes 255), plus 1.
+void AddDifferences(const unsigned char (&differences)[kPixels], KeyStatistics& statistics)
 {
-    int count = 0;
-    int sum = 0;
-    int minimum = 255;
-    int maximum = 0;
-
-    void Add(int difference)
-    {
-        count += difference > 0 ? 1 : 0;
-        sum += difference;
-        minimum = std::min(minimum, difference > 0 ? difference : 255);
-        maximum = std::max(maximum, difference);
+    unsigned char maximum = 0, minimumLessOne = 255;
+    for (std::size_t k = 0; k < kPixels; ++k) {
+        maximum = std::max(maximum, differences[k]);
+        minimumLessOne = std::min(minimumLessOne, static_cast<unsigned char>(differences[k] - 1));
     }
+    unsigned int sum = 0, count = 0;
+    for (std::size_t k = 0; k < kPixels; ++k)
+        sum += differences[k];
+    for (std::size_t k = 0; k < kPixels; ++k)
+        count += differences[k] != 0;
+    statistics.Add({count, sum, minimumLessOne + 1, maximum});
+}
 
-    void MoveTo(KeyStatistics& total) const
-    {
-        total.Add({count, sum, minimum, maximum});
-    }
-};
+unsigned int CountFlags(const unsigned char (&flags)[kPixels])
+{
+    unsigned int count = 0;
+    for (std::size_t k = 0; k < kPixels; ++k)
+        count += flags[k];
+    return count;
+}
 
 template <bool CountColours, bool GreenScreen, bool BlueScreen>
 void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey)
 {
     std::uint32_t block[kPixels];
+    unsigned char greenDominant[kPixels], blueDominant[kPixels], green[kPixels], blue[kPixels];
     for (std::size_t done = 0; done < count;) {
         done += LoadBlock(block, pixels, done, count);
-        int greenPixels = 0, bluePixels = 0;
-        BlockStatistics green, blue;
         for (std::size_t k = 0; k < kPixels; ++k) {
             const int b = int(Blue(block[k])), g = int(Green(block[k])), r = int(Red(block[k]));
-            if constexpr (CountColours) {
-                // Ties count as green; a pixel green by that rule can never be strictly blue too.
-                greenPixels += g >= std::max(b, r) ? 1 : 0;
-                bluePixels += b > std::max(g, r) ? 1 : 0;
-            }
-            if constexpr (GreenScreen)
-                green.Add(KeyDifference<Screen::Green>(b, g, r));
-            if constexpr (BlueScreen)
-                blue.Add(KeyDifference<Screen::Blue>(b, g, r));
+            // Ties count as green; a pixel green by that rule can never be strictly blue too.
+            greenDominant[k] = g >= std::max(b, r) ? 1 : 0;
+            blueDominant[k] = b > std::max(g, r) ? 1 : 0;
+            green[k] = static_cast<unsigned char>(KeyDifference<Screen::Green>(b, g, r));
+            blue[k] = static_cast<unsigned char>(KeyDifference<Screen::Blue>(b, g, r));
         }
-        survey.greenPixels += unsigned(greenPixels);
-        survey.bluePixels += unsigned(bluePixels);
-        green.MoveTo(survey.green);
-        blue.MoveTo(survey.blue);
+        if constexpr (CountColours) {
+            survey.greenPixels += CountFlags(greenDominant);
+            survey.bluePixels += CountFlags(blueDominant);
+        }
+        if constexpr (GreenScreen)
+            AddDifferences(green, survey.green);
+        if constexpr (BlueScreen)
+            AddDifferences(blue, survey.blue);
     }
 }
 
