@@ -69,19 +69,19 @@ struct Scene
     std::shared_ptr<KvImage8> background;
 };
 
-Scene MakeScene(unsigned char backgroundAlpha = 255)
+Scene MakeScene(unsigned char backgroundAlpha = 255, unsigned int width = 15, unsigned int height = 11)
 {
-    const unsigned int width = 15, height = 11;
     Scene scene;
     scene.layer = enginetest::MakeNoiseImage(width, height, 5);
     scene.background = enginetest::MakeNoiseImage(width, height, 9);
+    const unsigned int left = width / 5, right = width - 1 - width / 4, top = height / 5, bottom = height - 1 - height / 5;
     for (unsigned int y = 0; y < height; ++y)
         for (unsigned int x = 0; x < width; ++x) {
-            unsigned char* l = scene.layer->Buffer() + 4 * (y * width + x);
-            const bool inside = x >= 3 && x <= 11 && y >= 2 && y <= 8;
-            const bool edge = inside && (x == 3 || x == 11 || y == 2 || y == 8);
+            unsigned char* l = scene.layer->Buffer() + 4 * (std::size_t(y) * width + x);
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            const bool edge = inside && (x == left || x == right || y == top || y == bottom);
             l[3] = inside ? (edge ? 140 : 255) : 0;
-            scene.background->Buffer()[4 * (y * width + x) + 3] = backgroundAlpha;
+            scene.background->Buffer()[4 * (std::size_t(y) * width + x) + 3] = backgroundAlpha;
         }
     return scene;
 }
@@ -122,6 +122,15 @@ TEST(LightSpillLayerCompositor, WrapsTheBlurredBackgroundRoundTheSubject)
                                                       static_cast<KvBlendMode>(c.mode)))
             << "radius " << c.radius << " strength " << c.strength << " mode " << c.mode;
     }
+}
+
+// Big enough for the light to live in huge pages.
+TEST(LightSpillLayerCompositor, LargePictureFollowsThePixelRules)
+{
+    const Scene scene = MakeScene(255, 1001, 601);
+    const auto run = RunLightSpill(scene, 3, 1.0, BlendScreen);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.pixels == ReferenceLightSpill(*scene.layer, *scene.background, 3, 1.0, BlendScreen));
 }
 
 TEST(LightSpillLayerCompositor, LightReachesOnlyTheSubjectsEdges)
