@@ -34,10 +34,11 @@ TSerr YuvBlurKeyItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void YuvBlurKeyItem::AddToImageKeyer(kvn::image::KvImageKeyer& /*keyer*/, double /*renderScale*/) const
+void YuvBlurKeyItem::AddToImageKeyer(kvn::image::KvImageKeyer& keyer, double /*renderScale*/) const
 {
-    // The engine operation is not in the library yet.
-
+    // The keyer scales the radius by its own preview factor; the render scale plays no part.
+    unsigned int const limit = EngineDistanceLimit(keyer.SourceImage(), keyer.DownsampleFactor());
+    keyer.SetYUVBlur(ToIntegerInRange<unsigned int>(m_radius, 0, limit), BlurType());
 }
 
 void YuvBlurKeyItem::CopyToVector(std::vector<std::shared_ptr<AbstractKeyItem>>& items) const
