@@ -1,5 +1,7 @@
 #include "KvImageEngine/Blurs/KvStackBlur.h"
 
+#include "KvImageEngine/Blurs/KvBlurLanes.h"
+
 #include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
@@ -14,13 +16,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kvn::image {
 
 namespace {
+
+using namespace blurlanes;
 
 inline int ClampInt(std::int64_t value, int low, int high)
 {
@@ -64,77 +64,11 @@ void ForEachFirstWindowSample(int first, int lo, int hi, int radius, F&& f)
     }
 }
 
-// Running sums in 32-bit lanes, four to a vector (the compiler's vector extensions, so that -O2
-// code is vector code). Sums stay below 2^31 up to kLargestInt32Radius; beyond it, which only
-// happens on images larger than 2800 pixels with absurd radii, plain double sums take over.
-typedef std::int32_t IntLanes __attribute__((vector_size(16)));
-typedef float FloatLanes __attribute__((vector_size(16)));
-
+// Sums stay below 2^31 up to kLargestInt32Radius; beyond it, which only happens on images larger
+// than 2800 pixels with absurd radii, plain double sums take over. Single-precision division is
+// exact up to a divisor of 91^2.
 constexpr unsigned int kLargestFloatRadius = 90;
 constexpr unsigned int kLargestInt32Radius = 2800;
-
-// 16 bytes into four vectors of 32-bit lanes.
-inline void Widen16(const unsigned char* p, IntLanes* lanes)
-{
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-    lanes[0] = (IntLanes)_mm_unpacklo_epi16(low, zero);
-    lanes[1] = (IntLanes)_mm_unpackhi_epi16(low, zero);
-    lanes[2] = (IntLanes)_mm_unpacklo_epi16(high, zero);
-    lanes[3] = (IntLanes)_mm_unpackhi_epi16(high, zero);
-#else
-    for (int i = 0; i < 16; ++i)
-        lanes[i / 4][i % 4] = p[i];
-#endif
-}
-
-// Four vectors of lanes holding 0..255 into 16 bytes.
-inline void Narrow16(const IntLanes* lanes, unsigned char* p)
-{
-#if defined(__SSE2__)
-    const __m128i low = _mm_packs_epi32((__m128i)lanes[0], (__m128i)lanes[1]);
-    const __m128i high = _mm_packs_epi32((__m128i)lanes[2], (__m128i)lanes[3]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
-#else
-    for (int i = 0; i < 16; ++i)
-        p[i] = static_cast<unsigned char>(lanes[i / 4][i % 4]);
-#endif
-}
-
-// floor(sum / (r + 1)^2) for 0 <= sum <= 255 (r + 1)^2, as (sum + 0.5) x 1 / (r + 1)^2 truncated:
-// the half keeps the rounded product on the right side of every integer. Single precision is exact
-// while 255 (r + 1)^2 stays far below 2^24 and the rounding error below half of 1 / (r + 1)^2
-// (radius 90 and below); double precision for every radius up to kMaxRadius.
-template <typename Real, typename Acc>
-inline unsigned char Divide(Acc sum, Real inverse)
-{
-    return static_cast<unsigned char>(static_cast<int>((static_cast<Real>(sum) + Real(0.5)) * inverse));
-}
-
-inline IntLanes DivideLanes(IntLanes sum, float inverse)
-{
-    const FloatLanes quotient = (__builtin_convertvector(sum, FloatLanes) + 0.5f) * inverse;
-    return __builtin_convertvector(quotient, IntLanes);
-}
-
-inline IntLanes DivideLanes(IntLanes sum, double inverse)
-{
-#if defined(__SSE2__)
-    const __m128i s = (__m128i)sum;
-    const __m128d half = _mm_set1_pd(0.5), scale = _mm_set1_pd(inverse);
-    const __m128d low = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(s), half), scale);
-    const __m128d high = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(s, 0x0E)), half), scale);
-    return (IntLanes)_mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
-#else
-    IntLanes result;
-    for (int i = 0; i < 4; ++i)
-        result[i] = Divide(sum[i], inverse);
-    return result;
-#endif
-}
 
 template <typename Real>
 struct LineWindow

@@ -1,5 +1,6 @@
 #include "KvImageEngine/Blurs/YUVBlurRenderer.h"
 
+#include "KvImageEngine/Blurs/KvBlurLanes.h"
 #include "KvImageEngine/Blurs/KvStackBlur.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageKeyer.h"
@@ -13,11 +14,14 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace kvn::image {
 
 namespace {
+
+using namespace blurlanes;
 
 // Bytes of the working buffer: V (red difference), U (blue difference), Y (luma), alpha. The two
 // differences are addressed by byte position, so nothing depends on the processor's byte order.
@@ -105,131 +109,178 @@ void ConvertFromYUV(const unsigned char* yuv, unsigned char* pixels, std::size_t
     }
 }
 
-// The box mean divides by the number of window positions inside the line, 1 .. 2r + 1:
-// (sum + 0.5) x 1 / count, truncated, is exactly the integer quotient for sums up to 255 x count.
+// The box mean divides by the number of window positions inside the line, 1 .. 2r + 1, with the
+// exact reciprocal division of the blur lanes; single precision while every count allows it.
+template <typename Real>
 class BoxDivider
 {
 public:
-    BoxDivider(int radius, unsigned int longestLine)
+    BoxDivider(int radius, std::size_t largestCount) : m_radius(radius)
     {
-        const std::size_t counts = std::min<std::size_t>(2 * std::size_t(radius) + 1, longestLine);
-        m_inverse.resize(counts + 1, 0.0);
-        for (std::size_t count = 1; count <= counts; ++count)
-            m_inverse[count] = 1.0 / double(count);
+        m_inverse.resize(largestCount + 1, Real(0));
+        for (std::size_t count = 1; count <= largestCount; ++count)
+            m_inverse[count] = static_cast<Real>(1.0 / double(count));
     }
 
-    // Window positions of q inside 0..last.
-    static int Count(int q, int radius, int last)
+    // 1 / (number of window positions of q inside 0..last).
+    Real InverseAt(int q, int last) const
     {
-        return std::min(q + radius, last) - std::max(q - radius, 0) + 1;
+        return m_inverse[std::size_t(std::min(q + m_radius, last) - std::max(q - m_radius, 0) + 1)];
     }
 
-    double Inverse(int count) const { return m_inverse[std::size_t(count)]; }
-
-    static unsigned char Mean(std::int32_t sum, double inverse)
-    {
-        return static_cast<unsigned char>(static_cast<int>((double(sum) + 0.5) * inverse));
-    }
+    int Radius() const { return m_radius; }
 
 private:
-    std::vector<double> m_inverse;
+    int m_radius;
+    std::vector<Real> m_inverse;
 };
 
+// The box window over positions 0..last of N lanes side by side (the N bytes at at(p)); write(q,
+// values) receives the N means of output q. The window sum gains the sample entering at q + r + 1
+// and loses the one leaving at q - r, only while those lie on the line.
+template <typename Real, int N, class At, class Write>
+void BoxSweepLanes(const At& at, int last, const BoxDivider<Real>& divider, const Write& write)
+{
+    static_assert(N % 16 == 0, "whole vectors only");
+    const int r = divider.Radius();
+    IntLanes sum[N / 4] = {};
+    auto addRow = [&](int p, bool subtract) {
+        const unsigned char* row = at(p);
+#pragma GCC unroll 4
+        for (int k = 0; k < N / 16; ++k) {
+            IntLanes v[4];
+            Widen16(row + 16 * k, v);
+#pragma GCC unroll 4
+            for (int m = 0; m < 4; ++m)
+                sum[4 * k + m] += subtract ? -v[m] : v[m];
+        }
+    };
+    for (int p = 0; p <= std::min(r, last); ++p)
+        addRow(p, false);
+    alignas(16) unsigned char values[N];
+    for (int q = 0; q <= last; ++q) {
+        const Real inverse = divider.InverseAt(q, last);
+#pragma GCC unroll 4
+        for (int k = 0; k < N / 16; ++k) {
+            IntLanes means[4];
+#pragma GCC unroll 4
+            for (int m = 0; m < 4; ++m)
+                means[m] = DivideLanes(sum[4 * k + m], inverse);
+            Narrow16(means, values + 16 * k);
+        }
+        write(q, values);
+        if (q + r + 1 <= last)
+            addRow(q + r + 1, false);
+        if (q - r >= 0)
+            addRow(q - r, true);
+    }
+}
+
+// The same window lane by lane, for fewer than kBoxLanes lanes.
+constexpr int kBoxLanes = 64;
+
+template <typename Real, class At, class Write>
+void BoxSweepScalar(const At& at, int count, int last, const BoxDivider<Real>& divider, const Write& write)
+{
+    const int r = divider.Radius();
+    std::int32_t sum[kBoxLanes] = {};
+    for (int p = 0; p <= std::min(r, last); ++p)
+        for (int e = 0; e < count; ++e)
+            sum[e] += at(p)[e];
+    unsigned char values[kBoxLanes];
+    for (int q = 0; q <= last; ++q) {
+        const Real inverse = divider.InverseAt(q, last);
+        for (int e = 0; e < count; ++e)
+            values[e] = Divide(sum[e], inverse);
+        write(q, values);
+        if (q + r + 1 <= last)
+            for (int e = 0; e < count; ++e)
+                sum[e] += at(q + r + 1)[e];
+        if (q - r >= 0)
+            for (int e = 0; e < count; ++e)
+                sum[e] -= at(q - r)[e];
+    }
+}
+
 // Box mean of bytes V and U along each of this worker's rows of the working buffer, written into
-// `out` (pixels of outPixelBytes bytes, V and U first). The row is copied aside first, so out may
-// be the working buffer itself.
-void BoxBlurRows(const unsigned char* yuv, unsigned int width, unsigned int height, int radius,
-                 const BoxDivider& divider, unsigned char* out, int outPixelBytes, unsigned char threadIndex,
-                 unsigned char threadCount)
+// `out` (pixels of outPixelBytes bytes, V and U first). Eight rows at a time are first copied into
+// a tile of 16 bytes per position (their V and U side by side), so out may be the working buffer.
+template <typename Real>
+void BoxBlurRows(const unsigned char* yuv, unsigned int width, unsigned int height, const BoxDivider<Real>& divider,
+                 unsigned char* out, int outPixelBytes, unsigned char threadIndex, unsigned char threadCount)
 {
     unsigned int firstRow = 0, rowCount = 0;
     GetRowsPerThread(height, threadIndex, threadCount, firstRow, rowCount);
-    std::vector<unsigned char> line(2 * std::size_t(width));
     const int last = int(width) - 1;
-    for (unsigned int y = firstRow; y < firstRow + rowCount; ++y) {
-        const unsigned char* row = yuv + std::size_t(y) * width * 4;
-        for (unsigned int x = 0; x < width; ++x) {
-            line[2 * x] = row[4 * x + kV];
-            line[2 * x + 1] = row[4 * x + kU];
+    const std::size_t rowBytes = std::size_t(width) * 4, outRowBytes = std::size_t(width) * outPixelBytes;
+    constexpr unsigned int B = 8;
+    unsigned int y = firstRow;
+    const unsigned int end = firstRow + rowCount;
+    if (rowCount >= B) {
+        std::vector<unsigned char> tile(std::size_t(width) * 16);
+        for (; y + B <= end; y += B) {
+            const unsigned char* rows = yuv + std::size_t(y) * rowBytes;
+            for (unsigned int b = 0; b < B; ++b)
+                for (std::size_t x = 0; x < width; ++x)
+                    std::memcpy(tile.data() + x * 16 + 2 * b, rows + b * rowBytes + 4 * x + kV, 2);
+            unsigned char* o = out + std::size_t(y) * outRowBytes;
+            BoxSweepLanes<Real, 16>([&](int p) { return tile.data() + std::size_t(p) * 16; }, last, divider,
+                                    [&](int q, const unsigned char* values) {
+                                        for (unsigned int b = 0; b < B; ++b)
+                                            std::memcpy(o + b * outRowBytes + std::size_t(q) * outPixelBytes,
+                                                        values + 2 * b, 2);
+                                    });
         }
-        std::int32_t sumV = 0, sumU = 0;
-        for (int p = 0; p <= std::min(radius, last); ++p) {
-            sumV += line[2 * p];
-            sumU += line[2 * p + 1];
-        }
-        unsigned char* o = out + std::size_t(y) * width * outPixelBytes;
-        for (int q = 0; q <= last; ++q) {
-            const double inverse = divider.Inverse(BoxDivider::Count(q, radius, last));
-            o[std::size_t(q) * outPixelBytes] = BoxDivider::Mean(sumV, inverse);
-            o[std::size_t(q) * outPixelBytes + 1] = BoxDivider::Mean(sumU, inverse);
-            if (q + radius + 1 <= last) {
-                sumV += line[2 * (q + radius + 1)];
-                sumU += line[2 * (q + radius + 1) + 1];
-            }
-            if (q - radius >= 0) {
-                sumV -= line[2 * (q - radius)];
-                sumU -= line[2 * (q - radius) + 1];
-            }
-        }
+    }
+    std::vector<unsigned char> copy(2 * std::size_t(width));
+    for (; y < end; ++y) {
+        const unsigned char* row = yuv + std::size_t(y) * rowBytes;
+        for (std::size_t x = 0; x < width; ++x)
+            std::memcpy(copy.data() + 2 * x, row + 4 * x + kV, 2);
+        unsigned char* o = out + std::size_t(y) * outRowBytes;
+        BoxSweepScalar<Real>([&](int p) { return copy.data() + 2 * std::size_t(p); }, 2, last, divider,
+                             [&](int q, const unsigned char* values) {
+                                 std::memcpy(o + std::size_t(q) * outPixelBytes, values, 2);
+                             });
     }
 }
 
-// Elements (pixels x 2) of one column sweep: fixed, so that the compiler vectorises the sums.
-constexpr int kBoxSweep = 64;
-
-// Box mean down N elements of the two-byte plane (N == 0: `count` of them, fewer than kBoxSweep),
-// written into bytes V and U of the working buffer.
-template <int N>
-void BoxBlurColumnSweep(const unsigned char* plane, unsigned int width, unsigned int height, int at, int count,
-                        int radius, const BoxDivider& divider, unsigned char* yuv)
-{
-    const int n = N ? N : count;
-    const int last = int(height) - 1;
-    const std::size_t planeRowBytes = std::size_t(width) * 2, yuvRowBytes = std::size_t(width) * 4;
-    auto rowAt = [&](int y) { return plane + std::size_t(y) * planeRowBytes + at; };
-    std::int32_t sum[kBoxSweep] = {};
-    for (int j = 0; j <= std::min(radius, last); ++j) {
-        const unsigned char* p = rowAt(j);
-        for (int e = 0; e < n; ++e)
-            sum[e] += p[e];
-    }
-    for (int q = 0; q <= last; ++q) {
-        const double inverse = divider.Inverse(BoxDivider::Count(q, radius, last));
-        unsigned char* o = yuv + std::size_t(q) * yuvRowBytes + std::size_t(at / 2) * 4;
-        for (int e = 0; e < n; e += 2) {
-            o[2 * e + kV] = BoxDivider::Mean(sum[e], inverse);
-            o[2 * e + kU] = BoxDivider::Mean(sum[e + 1], inverse);
-        }
-        if (q + radius + 1 <= last) {
-            const unsigned char* p = rowAt(q + radius + 1);
-            for (int e = 0; e < n; ++e)
-                sum[e] += p[e];
-        }
-        if (q - radius >= 0) {
-            const unsigned char* p = rowAt(q - radius);
-            for (int e = 0; e < n; ++e)
-                sum[e] -= p[e];
-        }
-    }
-}
-
-// Box mean down this worker's columns of the two-byte plane into the working buffer.
-void BoxBlurColumns(const unsigned char* plane, unsigned int width, unsigned int height, int radius,
-                    const BoxDivider& divider, unsigned char* yuv, unsigned char threadIndex,
+// Box mean down this worker's columns of the two-byte plane, into bytes V and U of the working
+// buffer, in sweeps of kBoxLanes elements that walk the rows.
+template <typename Real>
+void BoxBlurColumns(const unsigned char* plane, unsigned int width, unsigned int height,
+                    const BoxDivider<Real>& divider, unsigned char* yuv, unsigned char threadIndex,
                     unsigned char threadCount)
 {
     unsigned int firstColumn = 0, columnCount = 0;
     GetRowsPerThread(width, threadIndex, threadCount, firstColumn, columnCount);
     const int begin = int(firstColumn) * 2, end = int(firstColumn + columnCount) * 2;
-    if (end - begin < kBoxSweep) {
-        if (end > begin)
-            BoxBlurColumnSweep<0>(plane, width, height, begin, end - begin, radius, divider, yuv);
-        return;
-    }
-    // The last sweep overlaps its neighbour instead of being narrower; it writes the same bytes.
-    for (int e = begin; e < end; e += kBoxSweep)
-        BoxBlurColumnSweep<kBoxSweep>(plane, width, height, std::min(e, end - kBoxSweep), kBoxSweep, radius,
-                                      divider, yuv);
+    const int last = int(height) - 1;
+    const std::size_t planeRowBytes = std::size_t(width) * 2, yuvRowBytes = std::size_t(width) * 4;
+    auto columnsAt = [&](int e) {
+        return [=](int y) { return plane + std::size_t(y) * planeRowBytes + std::size_t(e); };
+    };
+    auto writerAt = [&](int e, int count) {
+        return [=](int q, const unsigned char* values) {
+            unsigned char* o = yuv + std::size_t(q) * yuvRowBytes + std::size_t(e / 2) * 4 + kV;
+            for (int i = 0; i < count / 2; ++i)
+                std::memcpy(o + 4 * i, values + 2 * i, 2);
+        };
+    };
+    auto sweepAll = [&](auto fixed) {
+        constexpr int N = decltype(fixed)::value;
+        // The last sweep overlaps its neighbour instead of being narrower; it writes the same bytes.
+        for (int e = begin; e < end; e += N) {
+            const int at = std::min(e, end - N);
+            BoxSweepLanes<Real, N>(columnsAt(at), last, divider, writerAt(at, N));
+        }
+    };
+    if (end - begin >= kBoxLanes)
+        sweepAll(std::integral_constant<int, kBoxLanes>{});
+    else if (end - begin >= 16)
+        sweepAll(std::integral_constant<int, 16>{});
+    else if (end > begin)
+        BoxSweepScalar<Real>(columnsAt(begin), end - begin, last, divider, writerAt(begin, end - begin));
 }
 
 // Bytes V and U of this worker's rows into the two-byte plane.
@@ -255,15 +306,28 @@ public:
     std::unique_ptr<unsigned char[]> yuv;
 
     void BlurBoxes(int radius, bool alongRows, bool alongColumns, unsigned char workers);
+    template <typename Real>
+    void BlurBoxes(const BoxDivider<Real>& divider, bool alongRows, bool alongColumns, unsigned char workers);
     void BlurStack(unsigned int radius, unsigned char workers);
 };
 
 void YUVBlurRenderer::Impl::BlurBoxes(int radius, bool alongRows, bool alongColumns, unsigned char workers)
 {
-    const BoxDivider divider(radius, std::max(width, height));
+    const std::size_t largestCount =
+        std::min<std::size_t>(2 * std::size_t(radius) + 1, std::max<std::size_t>(width, height));
+    if (largestCount <= std::size_t(kLargestFloatDivisor))
+        BlurBoxes(BoxDivider<float>(radius, largestCount), alongRows, alongColumns, workers);
+    else
+        BlurBoxes(BoxDivider<double>(radius, largestCount), alongRows, alongColumns, workers);
+}
+
+template <typename Real>
+void YUVBlurRenderer::Impl::BlurBoxes(const BoxDivider<Real>& divider, bool alongRows, bool alongColumns,
+                                      unsigned char workers)
+{
     if (!alongColumns) {
         RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
-            BoxBlurRows(yuv.get(), width, height, radius, divider, yuv.get(), 4, index, count);
+            BoxBlurRows(yuv.get(), width, height, divider, yuv.get(), 4, index, count);
         });
         return;
     }
@@ -272,12 +336,12 @@ void YUVBlurRenderer::Impl::BlurBoxes(int radius, bool alongRows, bool alongColu
     std::unique_ptr<unsigned char[]> plane(new unsigned char[std::size_t(width) * height * 2]);
     RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
         if (alongRows)
-            BoxBlurRows(yuv.get(), width, height, radius, divider, plane.get(), 2, index, count);
+            BoxBlurRows(yuv.get(), width, height, divider, plane.get(), 2, index, count);
         else
             CopyDifferences(yuv.get(), width, height, plane.get(), index, count);
     });
     RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
-        BoxBlurColumns(plane.get(), width, height, radius, divider, yuv.get(), index, count);
+        BoxBlurColumns(plane.get(), width, height, divider, yuv.get(), index, count);
     });
 }
 
