@@ -122,6 +122,7 @@ void CompositeOverRun(const unsigned char* painted, const unsigned char* layer, 
         std::memcpy(&colour, paint, 16);
         const F32x4 strengthF = __builtin_convertvector(strength, F32x4);
         U32x4 out = __builtin_convertvector(united, U32x4) << 24;
+#pragma GCC unroll 3
         for (int shift = 0; shift < 24; shift += 8) {
             const F32x4 b = __builtin_convertvector(ChannelOf(base, shift), F32x4);
             const F32x4 paintValue = __builtin_convertvector(ChannelOf(colour, shift), F32x4);

@@ -21,12 +21,16 @@ void BlendColours(const unsigned char* layer, unsigned char* background, std::si
     using namespace blend;
     std::size_t p = 0;
     for (; p + 4 <= pixels; p += 4) {
+        const unsigned char* alpha = layer + 4 * p + 3;
+        const I32x4 strength = {coverage[alpha[0]], coverage[alpha[4]], coverage[alpha[8]], coverage[alpha[12]]};
+        // Weight 0 moves nothing.
+        if ((strength[0] | strength[1] | strength[2] | strength[3]) == 0)
+            continue;
         U32x4 layerPixels, backgroundPixels;
         std::memcpy(&layerPixels, layer + 4 * p, 16);
         std::memcpy(&backgroundPixels, background + 4 * p, 16);
-        const unsigned char* alpha = layer + 4 * p + 3;
-        const I32x4 strength = {coverage[alpha[0]], coverage[alpha[4]], coverage[alpha[8]], coverage[alpha[12]]};
         U32x4 out = backgroundPixels & 0xFF000000u;
+#pragma GCC unroll 3
         for (int shift = 0; shift < 24; shift += 8) {
             const I32x4 base = ChannelOf(backgroundPixels, shift);
             out |= U32x4(Weighted(base, blendOf(ChannelOf(layerPixels, shift), base), strength)) << shift;

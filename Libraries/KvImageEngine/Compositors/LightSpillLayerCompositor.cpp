@@ -106,6 +106,7 @@ void LightTheLayer(const unsigned char* layer, const unsigned char* light, unsig
             out = layerPixels;
         } else {
             const I32x4 lightAlpha = ChannelOf(lightPixels, 24);
+#pragma GCC unroll 3
             for (int shift = 0; shift < 24; shift += 8) {
                 const I32x4 base = ChannelOf(layerPixels, shift);
                 out |= U32x4(Weighted(base, blendOf(ChannelOf(lightPixels, shift), base), lightAlpha)) << shift;
