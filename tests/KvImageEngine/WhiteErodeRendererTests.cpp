@@ -112,7 +112,7 @@ TEST(WhiteErodeRendererTest, MakesTheHolesOfEachDirection)
 
 TEST(WhiteErodeRendererTest, MatchesThePlainMinimumAndNeverTouchesColour)
 {
-    // Wider than one 64-column strip and taller than one 256-row tile, both odd; RunKeyer compares
+    // Wider than one 64-column strip and taller than one tile of rows, both odd; RunKeyer compares
     // 1, 2, 3 and 7 workers.
     auto noise = MakeNoiseImage(83, 301, 17);
     // Stretches of high alpha so that erosion has something to shrink.

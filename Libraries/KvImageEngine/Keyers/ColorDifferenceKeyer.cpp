@@ -41,16 +41,46 @@ inline std::size_t LoadBlock(std::uint32_t (&block)[kPixels], const unsigned cha
 
 enum class Screen { None, Green, Blue };
 
-// How far the screen channel rises above the other two; 0 when it does not (no screen pixel).
+// A block split into one byte array per channel. Byte arithmetic (maximum, minimum, differences)
+// then runs on sixteen pixels per vector instruction instead of four.
+struct ChannelPlanes
+{
+    unsigned char blue[kPixels];
+    unsigned char green[kPixels];
+    unsigned char red[kPixels];
+    unsigned char alpha[kPixels];
+
+    explicit ChannelPlanes(const std::uint32_t (&block)[kPixels])
+    {
+        for (std::size_t k = 0; k < kPixels; ++k) {
+            blue[k] = static_cast<unsigned char>(Blue(block[k]));
+            green[k] = static_cast<unsigned char>(Green(block[k]));
+            red[k] = static_cast<unsigned char>(Red(block[k]));
+            alpha[k] = static_cast<unsigned char>(Alpha(block[k]));
+        }
+    }
+};
+
+// How far the key channel rises above the larger of the other two; 0 when it does not.
+inline void RiseAbove(const unsigned char (&key)[kPixels], const unsigned char (&first)[kPixels],
+                      const unsigned char (&second)[kPixels], unsigned char (&rise)[kPixels])
+{
+    for (std::size_t k = 0; k < kPixels; ++k) {
+        const unsigned char other = std::max(first[k], second[k]);
+        rise[k] = key[k] > other ? static_cast<unsigned char>(key[k] - other) : 0;
+    }
+}
+
+// The key difference of every pixel of the block for the screen colour (0: no screen pixel).
 template <Screen S>
-inline int KeyDifference(int b, int g, int r)
+inline void KeyDifferences(const ChannelPlanes& planes, unsigned char (&difference)[kPixels])
 {
     if constexpr (S == Screen::Green)
-        return std::max(g - std::max(b, r), 0);
+        RiseAbove(planes.green, planes.blue, planes.red, difference);
     else if constexpr (S == Screen::Blue)
-        return std::max(b - std::max(g, r), 0);
+        RiseAbove(planes.blue, planes.green, planes.red, difference);
     else
-        return 0;
+        std::fill(std::begin(difference), std::end(difference), 0);
 }
 
 // Count, sum, smallest and largest key difference of the screen pixels.
@@ -80,9 +110,9 @@ struct Survey
     KeyStatistics blue;
 };
 
-// Adds a block's key differences to the statistics. Working on bytes lets every reduction run on
-// sixteen pixels at a time; the smallest difference above 0 is the smallest of difference - 1
-// wrapped to a byte (0 becomes 255), plus 1.
+// Adds a block's key differences to the statistics. The smallest difference above 0 is the
+// smallest of difference - 1 wrapped to a byte (0 becomes 255), plus 1. Each reduction has a loop
+// of its own: GCC vectorises them one by one.
 void AddDifferences(const unsigned char (&differences)[kPixels], KeyStatistics& statistics)
 {
     unsigned char maximum = 0, minimumLessOne = 255;
@@ -98,37 +128,37 @@ void AddDifferences(const unsigned char (&differences)[kPixels], KeyStatistics& 
     statistics.Add({count, sum, minimumLessOne + 1, maximum});
 }
 
-unsigned int CountFlags(const unsigned char (&flags)[kPixels])
+// Green-dominant pixels (green at least as high as blue and red: ties, grey, white and black count
+// as green) and strictly blue-dominant ones; a pixel green by the tie rule is never blue as well.
+void CountDominantColours(const ChannelPlanes& planes, Survey& survey)
 {
-    unsigned int count = 0;
+    unsigned int green = 0, blue = 0;
     for (std::size_t k = 0; k < kPixels; ++k)
-        count += flags[k];
-    return count;
+        green += planes.green[k] >= std::max(planes.blue[k], planes.red[k]);
+    for (std::size_t k = 0; k < kPixels; ++k)
+        blue += planes.blue[k] > std::max(planes.green[k], planes.red[k]);
+    survey.greenPixels += green;
+    survey.bluePixels += blue;
 }
 
 template <bool CountColours, bool GreenScreen, bool BlueScreen>
 void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey)
 {
     std::uint32_t block[kPixels];
-    unsigned char greenDominant[kPixels], blueDominant[kPixels], green[kPixels], blue[kPixels];
+    unsigned char difference[kPixels];
     for (std::size_t done = 0; done < count;) {
         done += LoadBlock(block, pixels, done, count);
-        for (std::size_t k = 0; k < kPixels; ++k) {
-            const int b = int(Blue(block[k])), g = int(Green(block[k])), r = int(Red(block[k]));
-            // Ties count as green; a pixel green by that rule can never be strictly blue too.
-            greenDominant[k] = g >= std::max(b, r) ? 1 : 0;
-            blueDominant[k] = b > std::max(g, r) ? 1 : 0;
-            green[k] = static_cast<unsigned char>(KeyDifference<Screen::Green>(b, g, r));
-            blue[k] = static_cast<unsigned char>(KeyDifference<Screen::Blue>(b, g, r));
+        const ChannelPlanes planes(block);
+        if constexpr (CountColours)
+            CountDominantColours(planes, survey);
+        if constexpr (GreenScreen) {
+            KeyDifferences<Screen::Green>(planes, difference);
+            AddDifferences(difference, survey.green);
         }
-        if constexpr (CountColours) {
-            survey.greenPixels += CountFlags(greenDominant);
-            survey.bluePixels += CountFlags(blueDominant);
+        if constexpr (BlueScreen) {
+            KeyDifferences<Screen::Blue>(planes, difference);
+            AddDifferences(difference, survey.blue);
         }
-        if constexpr (GreenScreen)
-            AddDifferences(green, survey.green);
-        if constexpr (BlueScreen)
-            AddDifferences(blue, survey.blue);
     }
 }
 
@@ -170,23 +200,29 @@ void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t c
                const unsigned char* alphaTable)
 {
     std::uint32_t block[kPixels];
-    std::uint32_t colour[kPixels];
+    unsigned char difference[kPixels];
+    unsigned char chroma[kPixels];
     std::uint16_t index[kPixels];
     for (std::size_t done = 0; done < count;) {
         const std::size_t n = LoadBlock(block, pixels, done, count);
-        for (std::size_t k = 0; k < kPixels; ++k) {
-            const int b = int(Blue(block[k])), g = int(Green(block[k])), r = int(Red(block[k]));
-            const int difference = KeyDifference<S>(b, g, r);
-            const int tableColumn = WithGreyTable ? std::max(std::max(b, g), r) - std::min(std::min(b, g), r) : 0;
-            // Without grey table: alpha * 256 + matte value. With it: chroma * 256 + difference.
-            index[k] = static_cast<std::uint16_t>(((WithGreyTable ? tableColumn : int(Alpha(block[k]))) << 8) | difference);
-            colour[k] = block[k] & 0x00FFFFFFu;
+        const ChannelPlanes planes(block);
+        KeyDifferences<S>(planes, difference);
+        if constexpr (WithGreyTable) {
+            for (std::size_t k = 0; k < kPixels; ++k) {
+                const unsigned char b = planes.blue[k], g = planes.green[k], r = planes.red[k];
+                const unsigned char highest = std::max(std::max(b, g), r), lowest = std::min(std::min(b, g), r);
+                chroma[k] = static_cast<unsigned char>(highest - lowest);
+            }
         }
+        // Without grey table: alpha * 256 + matte value. With it: chroma * 256 + key difference.
+        const unsigned char(&row)[kPixels] = WithGreyTable ? chroma : planes.alpha;
+        for (std::size_t k = 0; k < kPixels; ++k)
+            index[k] = static_cast<std::uint16_t>((row[k] << 8) | difference[k]);
         for (std::size_t k = 0; k < n; ++k) {
             unsigned int entry = index[k];
             if constexpr (WithGreyTable)
-                entry = (Alpha(block[k]) << 8) | greyTable[entry];
-            const std::uint32_t pixel = colour[k] | (std::uint32_t(alphaTable[entry]) << 24);
+                entry = (unsigned(planes.alpha[k]) << 8) | greyTable[entry];
+            const std::uint32_t pixel = (block[k] & 0x00FFFFFFu) | (std::uint32_t(alphaTable[entry]) << 24);
             std::memcpy(output + 4 * (done + k), &pixel, 4);
         }
         done += n;

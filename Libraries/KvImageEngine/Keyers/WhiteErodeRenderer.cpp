@@ -24,7 +24,7 @@ using namespace pixelblock;
 // Columns eroded side by side in the column pass: one cache line of alpha per row.
 constexpr std::size_t kLanes = 64;
 // Rows of one tile of the column pass; a tile also reads window - 1 rows around it.
-constexpr std::size_t kTileRows = 256;
+constexpr std::size_t kTileRows = 128;
 
 // destination[j] = min(first[j], second[j]). first and second may overlap; neither overlaps
 // destination.
@@ -191,10 +191,12 @@ void WhiteErodeRenderer::ErodeColumns(const KvImage8& source, KvImage8& destinat
     const unsigned char* rowEroded = m_rowEroded.get();
     const std::size_t end = std::size_t(firstColumn) + columnCount;
 
-    for (std::size_t x0 = firstColumn; x0 < end; x0 += kLanes) {
-        const std::size_t lanes = std::min(kLanes, end - x0);
-        for (std::size_t y0 = 0; y0 < height; y0 += tileRows) {
-            const std::size_t rows = std::min(tileRows, height - y0);
+    // Tiles outside, strips inside: the strips of one tile touch the same rows, so the pages of
+    // those rows stay mapped in the TLB while the whole band is done.
+    for (std::size_t y0 = 0; y0 < height; y0 += tileRows) {
+        const std::size_t rows = std::min(tileRows, height - y0);
+        for (std::size_t x0 = firstColumn; x0 < end; x0 += kLanes) {
+            const std::size_t lanes = std::min(kLanes, end - x0);
             const std::size_t positions = rows + window - 1;
             // Position p holds image row y0 - distance + p; rows and columns outside are 255.
             for (std::size_t p = 0; p < positions; ++p) {
