@@ -61,6 +61,68 @@ TEST(SaturationRenderer, ZeroGreysAtTheLargestChannel)
     }
 }
 
+namespace {
+// The HSV saturation step exactly as the model defines it, with its divisions, for comparison with
+// the filter's lookups.
+Rgba Saturated(int red, int green, int blue, int alpha, double factor)
+{
+    const int max = std::max({red, green, blue}), min = std::min({red, green, blue}), delta = max - min;
+    double s = 0.0, h = 0.0;
+    if (max != 0) {
+        s = double(delta) * (1.0 / double(max));
+        if (s != 0.0) {
+            const double reciprocal = 1.0 / double(delta);
+            if (red == max)
+                h = double(green - blue) * reciprocal;
+            else if (green == max)
+                h = double(blue - red) * reciprocal + 2.0;
+            else
+                h = double(red - green) * reciprocal + 4.0;
+            h = h * 60.0;
+            if (h < 0.0)
+                h = h + 360.0;
+        }
+    }
+    double scaled = s * factor;
+    if (scaled <= 0.0)
+        return Rgba{max, max, max, alpha};
+    scaled = std::min(scaled, 1.0);
+    if (h == 360.0)
+        h = 0.0;
+    const double v = max;
+    const int i = int(h / 60.0);
+    const double f = h / 60.0 - i;
+    const int p = int(v * (1 - scaled)), q = int(v * (1 - scaled * f)), t = int(v * (1 - scaled * (1 - f)));
+    switch (i) {
+    case 0: return Rgba{max, t, p, alpha};
+    case 1: return Rgba{q, max, p, alpha};
+    case 2: return Rgba{p, max, t, alpha};
+    case 3: return Rgba{p, q, max, alpha};
+    case 4: return Rgba{t, p, max, alpha};
+    case 5: return Rgba{max, p, q, alpha};
+    default: return Rgba{red, green, blue, alpha};
+    }
+}
+} // namespace
+
+TEST(SaturationRenderer, EveryColourMatchesTheModel)
+{
+    auto source = colourtest::EveryColour();
+    for (double factor : {1.7, 0.3}) {
+        SCOPED_TRACE(factor);
+        const auto output = colourtest::RenderOnce(*source, Saturation(factor));
+        const unsigned char* in = source->Buffer();
+        const unsigned char* out = output->Buffer();
+        long mismatches = 0;
+        for (std::size_t i = 0; i < source->BufferSize(); i += 4) {
+            const Rgba expected = Saturated(in[i + 2], in[i + 1], in[i], in[i + 3], factor);
+            if (Rgba{out[i + 2], out[i + 1], out[i], out[i + 3]} != expected)
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST(SaturationRenderer, SetCallChecksTheRange)
 {
     for (double value : {0.0, 2.0, 1.0})

@@ -4,6 +4,7 @@
 #include "KvImageEngine/Compositors/KvBlendKernel.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <cmath>
 #include <memory>
@@ -20,8 +21,9 @@ void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* contr
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const int blue = from[i], green = from[i + 1], red = from[i + 2];
-        const unsigned char alpha = from[i + 3];
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
+                  red = int(PixelWord::Byte(pixel, 2));
         // The mean of three bytes never exceeds 255.
         const int top = contrast[(blue + green + red) / 3];
         int newBlue = blend::Weighted(blue, overlayOf(top, blue), strength);
@@ -29,10 +31,8 @@ void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* contr
         int newRed = blend::Weighted(red, overlayOf(top, red), strength);
         if (saturate)
             step.Apply(newRed, newGreen, newBlue, saturation);
-        to[i] = static_cast<unsigned char>(newBlue);
-        to[i + 1] = static_cast<unsigned char>(newGreen);
-        to[i + 2] = static_cast<unsigned char>(newRed);
-        to[i + 3] = alpha;
+        PixelWord::Store(to + i, PixelWord::Place(unsigned(newBlue), 0) | PixelWord::Place(unsigned(newGreen), 1) |
+                                     PixelWord::Place(unsigned(newRed), 2) | (pixel & PixelWord::Place(0xFFu, 3)));
     }
 }
 } // namespace

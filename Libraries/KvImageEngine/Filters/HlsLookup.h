@@ -11,24 +11,17 @@ namespace kvn::image {
 class HlsLookup
 {
 public:
-    // A coloured pixel's (max + min, max - min) pair: delta runs 1..min(sum, 510 - sum).
-    static constexpr int kPairCount = 65025;
-
-    struct Bounds
-    {
-        std::int16_t lower = 0; // p
-        std::int16_t upper = 0; // q
-    };
-
     static const HlsLookup& Instance();
 
-    int PairIndex(int maxPlusMin, int delta) const { return m_pairRow[maxPlusMin] + delta; }
-    Bounds PairBounds(int pairIndex) const { return m_bounds[pairIndex]; }
+    // The lower lightness bound p and the span q - p of the colours with this largest and
+    // smallest channel, packed as p | span << 16. A grey (max == min) gets its own lightness and
+    // span 0, so that Channel gives the grey back whatever the weight.
+    std::uint32_t Bounds(unsigned int max, unsigned int min) const { return m_bounds[(max << 8) | min]; }
 
-    // Hue (0..359) of a coloured pixel with delta = max - min > 0.
-    int Hue(int red, int green, int blue, int max, int delta) const
+    // Hue 0..359 of a colour (0 for a grey), red tested first, then green.
+    int Hue(int red, int green, int blue, int max, int min) const
     {
-        const unsigned char* offsets = m_hueOffset + m_hueOffsetRow[delta];
+        const unsigned char* offsets = m_hueOffset + ((max - min) << 8);
         const int redOffset = offsets[max - red], greenOffset = offsets[max - green], blueOffset = offsets[max - blue];
         int hue;
         if (red == max)
@@ -40,23 +33,22 @@ public:
         return hue < 0 ? hue + 360 : hue;
     }
 
-    // One channel as a byte at a hue of -360..720, from bounds with lower <= upper.
-    unsigned char Channel(Bounds bounds, int hue) const
+    // One channel as a byte from packed bounds and the weight (0..60) of its hue.
+    unsigned char Channel(std::uint32_t bounds, unsigned int weight) const
     {
-        const int p = bounds.lower;
-        const unsigned weight = m_hueWeight[hue + 360];
-        return m_toByte[p + int((unsigned(bounds.upper - p) * weight + 30u) / 60u)];
+        const unsigned int lower = bounds & 0xFFFFu, span = bounds >> 16;
+        return m_toByte[lower + (span * weight + 30u) / 60u];
     }
+
+    // How far up the ramp from the lower to the upper bound a hue of -360..720 lies, in 60ths
+    // (the conversion folds the hue once).
+    static unsigned int Weight(int hue);
 
 private:
     HlsLookup();
 
-    int m_pairRow[511] = {};
-    Bounds m_bounds[kPairCount] = {};
-    int m_hueOffsetRow[256] = {};
-    unsigned char m_hueOffset[256 * 257 / 2] = {};
-    // How far a hue lies up the ramp from the lower to the upper bound, in 60ths.
-    unsigned char m_hueWeight[1081] = {};
+    std::uint32_t m_bounds[256 * 256] = {};
+    unsigned char m_hueOffset[256 * 256] = {}; // [delta][max - channel]
     unsigned char m_toByte[361] = {};
 };
 

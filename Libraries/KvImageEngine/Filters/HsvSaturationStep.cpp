@@ -1,18 +1,68 @@
 #include "KvImageEngine/Filters/HsvSaturationStep.h"
 
+#include "KvCommon/KvCheck.h"
+
 #include <limits>
+#include <memory>
 
 namespace kvn::image {
 
+namespace {
+// Every hue the HSV model gives a colour, as its sextant and the fraction within it, by (largest
+// channel, delta, difference of the other two): 3 x 65536 entries, built once per process with the
+// same reciprocal that the model multiplies by, and read-only afterwards.
+class HueTable
+{
+public:
+    static const HueTable& Get()
+    {
+        static const HueTable table;
+        return table;
+    }
+
+    std::unique_ptr<unsigned char[]> sextants;
+    std::unique_ptr<double[]> fractions;
+
+private:
+    HueTable() : sextants(new unsigned char[3 << 16]()), fractions(new double[3 << 16]())
+    {
+        for (int delta = 1; delta < 256; ++delta) {
+            const double reciprocal = 1.0 / double(delta);
+            for (int difference = -delta; difference <= delta; ++difference) {
+                const double offsets[3] = {0.0, 2.0, 4.0};
+                for (int row = 0; row < 3; ++row) {
+                    double hue = double(difference) * reciprocal;
+                    if (row != 0)
+                        hue = hue + offsets[row];
+                    hue = hue * 60.0;
+                    if (hue < 0.0)
+                        hue = hue + 360.0;
+                    if (hue == 360.0)
+                        hue = 0.0;
+                    const int sextant = static_cast<int>(hue / 60.0);
+                    KV_CHECK(sextant >= 0 && sextant < 6, "HSV hue out of range");
+                    const int index = (row << 16) + delta * delta + delta + difference;
+                    sextants[index] = static_cast<unsigned char>(sextant);
+                    fractions[index] = hue / 60.0 - double(sextant);
+                }
+            }
+        }
+    }
+};
+} // namespace
+
 void HsvSaturationStep::Fill()
 {
-    // The zero entries are never read; they hold what 1 / 0 would be without dividing by zero.
+    // The zero entries are never used as reciprocals; they hold what 1 / 0 would be without
+    // dividing by zero, except for black, whose saturation is 0.
     constexpr double infinity = std::numeric_limits<double>::infinity();
     for (int d = -255; d <= 255; ++d)
         m_reciprocalDelta[d + 255] = d == 0 ? infinity : 1.0 / double(d);
-    m_reciprocalValue[0] = infinity;
+    m_reciprocalValue[0] = 0.0;
     for (int v = 1; v <= 255; ++v)
         m_reciprocalValue[v] = 1.0 / double(v);
+    m_hueSextants = HueTable::Get().sextants.get();
+    m_hueFractions = HueTable::Get().fractions.get();
 }
 
 } // namespace kvn::image

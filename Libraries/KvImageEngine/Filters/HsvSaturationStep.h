@@ -2,13 +2,24 @@
 
 namespace kvn::image {
 
-// Scales a colour's saturation in the floating-point HSV model (value = the largest channel), with
-// the divisions replaced by two reciprocal tables. Shared by the saturation filter and the
-// bleach-bypass look, which must give the same bytes.
+namespace hsv {
+// Bit offsets of value (0), p (8), q (16) and t (24) that red, green and blue take in a sextant,
+// packed as red | green << 8 | blue << 16.
+constexpr unsigned int Picks(unsigned int red, unsigned int green, unsigned int blue)
+{
+    return 8 * red | (8 * green) << 8 | (8 * blue) << 16;
+}
+} // namespace hsv
+
+// Scales a colour's saturation in the floating-point HSV model (value = the largest channel). The
+// divisions are replaced by lookups: two reciprocal tables, and a table of the sextant and the
+// fraction of every hue that a pair of channel differences can give, so the per-pixel work is a
+// few multiplications. Shared by the saturation filter and the bleach-bypass look, which must give the
+// same bytes.
 class HsvSaturationStep
 {
 public:
-    // Fills the reciprocal tables; call before Apply.
+    // Fills the reciprocal tables and fetches the hue table; call before Apply.
     void Fill();
 
     // Rewrites red, green and blue (0..255 each) with the saturation multiplied by factor. A factor
@@ -17,53 +28,56 @@ public:
     {
         const int max = red > green ? (red > blue ? red : blue) : (green > blue ? green : blue);
         const int min = red < green ? (red < blue ? red : blue) : (green < blue ? green : blue);
-        const int delta = max - min;
-        double saturation = 0.0;
-        double hue = 0.0;
-        if (max != 0) {
-            saturation = double(delta) * m_reciprocalValue[max];
-            if (saturation != 0.0) {
-                const double reciprocal = m_reciprocalDelta[delta + 255];
-                if (red == max)
-                    hue = double(green - blue) * reciprocal;
-                else if (green == max)
-                    hue = double(blue - red) * reciprocal + 2.0;
-                else
-                    hue = double(red - green) * reciprocal + 4.0;
-                hue = hue * 60.0;
-                if (hue < 0.0)
-                    hue = hue + 360.0;
-            }
-        }
-        double scaled = saturation * factor;
-        if (!(scaled > 0.0)) {
+        if (!(factor > 0.0)) {
             red = green = blue = max;
             return;
         }
+        const int delta = max - min;
+        // Black has no saturation (its reciprocal entry is 0, not infinity); so has a grey, whose
+        // hue entry is 0: with no saturation p, q and t all equal the value.
+        double scaled = double(delta) * m_reciprocalValue[max] * factor;
         if (scaled > 1.0)
             scaled = 1.0;
-        if (hue == 360.0)
-            hue = 0.0;
+        const int hue = HueIndex(red, green, blue, max, delta);
         const double value = double(max);
-        const int sextant = static_cast<int>(hue / 60.0);
-        const double fraction = hue / 60.0 - double(sextant);
-        const int p = static_cast<int>(value * (1.0 - scaled));
-        const int q = static_cast<int>(value * (1.0 - scaled * fraction));
-        const int t = static_cast<int>(value * (1.0 - scaled * (1.0 - fraction)));
-        switch (sextant) {
-        case 0: red = max; green = t; blue = p; break;
-        case 1: red = q; green = max; blue = p; break;
-        case 2: red = p; green = max; blue = t; break;
-        case 3: red = p; green = q; blue = max; break;
-        case 4: red = t; green = p; blue = max; break;
-        case 5: red = max; green = p; blue = q; break;
-        default: break;
+        const double fraction = m_hueFractions[hue];
+        // value, p, q, t as the bytes of one word, so that picking them needs no memory.
+        const unsigned int channels = unsigned(max) | unsigned(static_cast<int>(value * (1.0 - scaled))) << 8 |
+                                      unsigned(static_cast<int>(value * (1.0 - scaled * fraction))) << 16 |
+                                      unsigned(static_cast<int>(value * (1.0 - scaled * (1.0 - fraction)))) << 24;
+        // The bit offset within channels that each of red, green, blue takes in the sextant.
+        constexpr unsigned int sextantPicks[6] = {hsv::Picks(0, 3, 1), hsv::Picks(2, 0, 1), hsv::Picks(1, 0, 3),
+                                                  hsv::Picks(1, 2, 0), hsv::Picks(3, 1, 0), hsv::Picks(0, 1, 2)};
+        const unsigned int pick = sextantPicks[m_hueSextants[hue]];
+        red = int((channels >> (pick & 0xFFu)) & 0xFFu);
+        green = int((channels >> ((pick >> 8) & 0xFFu)) & 0xFFu);
+        blue = int((channels >> (pick >> 16)) & 0xFFu);
+    }
+
+    // Where the hue of a colour lies in the hue table: by the channel that is largest (red tested
+    // first, then green), delta and the difference of the other two.
+    static int HueIndex(int red, int green, int blue, int max, int delta)
+    {
+        int row, difference;
+        if (red == max) {
+            row = 0;
+            difference = green - blue;
+        } else if (green == max) {
+            row = 1;
+            difference = blue - red;
+        } else {
+            row = 2;
+            difference = red - green;
         }
+        return (row << 16) + delta * delta + delta + difference;
     }
 
 private:
     double m_reciprocalDelta[511] = {}; // 1 / d for d = -255..255 (entry 255, for 0, never read)
-    double m_reciprocalValue[256] = {}; // 1 / v for v = 0..255 (entry 0 never read)
+    double m_reciprocalValue[256] = {}; // 1 / v for v = 1..255; 0 for black
+    // By HueIndex, for the hue h (0 <= h < 360): trunc(h / 60) and h / 60 - trunc(h / 60).
+    const unsigned char* m_hueSextants = nullptr;
+    const double* m_hueFractions = nullptr;
 };
 
 } // namespace kvn::image

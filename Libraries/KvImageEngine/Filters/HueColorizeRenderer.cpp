@@ -4,7 +4,7 @@
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Filters/ChannelLayout.h"
 #include "KvImageEngine/Filters/KvHlsConversion.h"
-#include "KvImageEngine/Filters/StrengthMix.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,46 +16,41 @@ namespace kvn::image {
 namespace {
 // mix is false at full strength, where the mix would give the new colour unchanged.
 template <class Layout, bool mix>
-void Colorize(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* colours, double keep)
+void Colorize(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* colours, const StrengthMixTable& mixTable)
 {
-    const HlsLookup& lookup = HlsLookup::Instance();
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const int red = from[i + Layout::red], green = from[i + Layout::green], blue = from[i + Layout::blue];
-        const unsigned char alpha = from[i + Layout::alpha];
-        const int max = std::max(red, std::max(green, blue));
-        const int min = std::min(red, std::min(green, blue));
-        int newRed = red, newGreen = green, newBlue = blue;
-        if (max != min) {
-            const std::uint32_t colour = colours[lookup.PairIndex(max + min, max - min)];
-            newRed = int(colour & 0xFF);
-            newGreen = int((colour >> 8) & 0xFF);
-            newBlue = int(colour >> 16);
-        }
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        const unsigned int red = PixelWord::Byte(pixel, Layout::red), green = PixelWord::Byte(pixel, Layout::green),
+                           blue = PixelWord::Byte(pixel, Layout::blue);
+        const unsigned int max = std::max(red, std::max(green, blue));
+        const unsigned int min = std::min(red, std::min(green, blue));
+        const std::uint32_t colour = colours[(max << 8) | min];
+        unsigned int newRed = colour & 0xFFu, newGreen = (colour >> 8) & 0xFFu, newBlue = colour >> 16;
         if (mix) {
-            newRed = StrengthMix::Channel(red, newRed, keep);
-            newGreen = StrengthMix::Channel(green, newGreen, keep);
-            newBlue = StrengthMix::Channel(blue, newBlue, keep);
+            newRed = mixTable.Channel(red, newRed);
+            newGreen = mixTable.Channel(green, newGreen);
+            newBlue = mixTable.Channel(blue, newBlue);
         }
-        to[i + Layout::red] = static_cast<unsigned char>(newRed);
-        to[i + Layout::green] = static_cast<unsigned char>(newGreen);
-        to[i + Layout::blue] = static_cast<unsigned char>(newBlue);
-        to[i + Layout::alpha] = alpha;
+        PixelWord::Store(to + i, PixelWord::Place(newRed, Layout::red) | PixelWord::Place(newGreen, Layout::green) |
+                                     PixelWord::Place(newBlue, Layout::blue) |
+                                     (pixel & PixelWord::Place(0xFFu, Layout::alpha)));
     }
 }
 
 template <class Layout>
-void Colorize(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* colours, double keep)
+void Colorize(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* colours, double keep,
+              const StrengthMixTable& mixTable)
 {
     if (keep == 1.0) {
         // Strength 0: every pixel mixes back to itself.
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (keep == 0.0) {
-        Colorize<Layout, false>(run, colours, keep);
+        Colorize<Layout, false>(run, colours, mixTable);
     } else {
-        Colorize<Layout, true>(run, colours, keep);
+        Colorize<Layout, true>(run, colours, mixTable);
     }
 }
 } // namespace
@@ -64,21 +59,22 @@ HueColorizeRenderer::HueColorizeRenderer(double hue, double strength) : m_hue(hu
 
 void HueColorizeRenderer::Setup(KvAbstractImage*)
 {
-    const HlsLookup& lookup = HlsLookup::Instance();
     KvPixel8_HLS hls;
     // The engine accepts 0..360; a renderer made directly with another hue is held to that range.
     hls.hue = m_hue > 0.0 ? static_cast<int>(std::trunc(std::min(m_hue, 360.0))) : 0;
-    for (int sum = 1; sum < 510; ++sum) {
-        hls.lightness = hls::Lightness(sum);
-        const int deltas = std::min(sum, 510 - sum);
-        for (int delta = 1; delta <= deltas; ++delta) {
-            hls.saturation = hls::Saturation(sum, delta);
+    for (int max = 0; max < 256; ++max) {
+        // A grey keeps its colour: its saturation is 0 and its new hue defined.
+        m_colours[(max << 8) | max] = std::uint32_t(max) * 0x010101u;
+        for (int min = 0; min < max; ++min) {
+            hls.lightness = hls::Lightness(max + min);
+            hls.saturation = hls::Saturation(max + min, max - min);
             KvPixel8_RGB rgb;
             ConvertHLStoRGB(hls, rgb);
-            m_colours[lookup.PairIndex(sum, delta)] =
+            m_colours[(max << 8) | min] =
                 std::uint32_t(rgb.red) | std::uint32_t(rgb.green) << 8 | std::uint32_t(rgb.blue) << 16;
         }
     }
+    m_mix.Build(m_keep);
 }
 
 void HueColorizeRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -96,9 +92,9 @@ void HueColorizeRenderer::Render8(const KvImage8& source, KvImage8& destination,
     if (run.IsEmpty())
         return;
     if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        Colorize<ArgbLayout>(run, m_colours.data(), m_keep);
+        Colorize<ArgbLayout>(run, m_colours.data(), m_keep, m_mix);
     else
-        Colorize<BgraLayout>(run, m_colours.data(), m_keep);
+        Colorize<BgraLayout>(run, m_colours.data(), m_keep, m_mix);
 }
 
 int KvImageProcessor::SetHueColorize(double hue, double strength)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
-#include "KvImageEngine/Filters/HlsLookup.h"
+#include "KvImageEngine/Filters/StrengthMixTable.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +17,8 @@ public:
     // hue in degrees 0..360, strength 0..1.
     HueColorizeRenderer(double hue, double strength);
 
-    // With the hue fixed, a coloured pixel's new colour depends only on its max + min and
-    // max - min; Setup converts every such pair once.
+    // With the hue fixed, a pixel's new colour depends only on its largest and smallest channel;
+    // Setup converts every such pair once.
     void Setup(KvAbstractImage* source) override;
     // A source that is not 8-bit is left alone.
     void Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -30,8 +30,9 @@ public:
 private:
     double m_hue;
     double m_keep; // 1 - strength
-    // Per HLS pair: red | green << 8 | blue << 16.
-    std::array<std::uint32_t, HlsLookup::kPairCount> m_colours = {};
+    // By max << 8 | min: red | green << 8 | blue << 16 (a grey keeps its level).
+    std::array<std::uint32_t, 256 * 256> m_colours = {};
+    StrengthMixTable m_mix;
 };
 
 } // namespace kvn::image

@@ -4,7 +4,7 @@
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Filters/ChannelLayout.h"
 #include "KvImageEngine/Filters/HlsLookup.h"
-#include "KvImageEngine/Filters/StrengthMix.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,57 +14,69 @@
 namespace kvn::image {
 
 namespace {
-// The whole conversion there and back runs on lookups (HlsLookup); mix is false at full strength.
+// The conversion there and back runs on lookups: the hue and the bounds from HlsLookup, the
+// shifted hue's channel weights from the step's table. A grey's bounds give it back whatever its
+// weights, so it needs no test. mix is false at full strength.
 template <class Layout, bool mix>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, int turn, double keep)
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* weights, const StrengthMixTable& mixTable)
 {
     const HlsLookup& lookup = HlsLookup::Instance();
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const int red = from[i + Layout::red], green = from[i + Layout::green], blue = from[i + Layout::blue];
-        const unsigned char alpha = from[i + Layout::alpha];
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        const int red = int(PixelWord::Byte(pixel, Layout::red)), green = int(PixelWord::Byte(pixel, Layout::green)),
+                  blue = int(PixelWord::Byte(pixel, Layout::blue));
         const int max = std::max(red, std::max(green, blue));
         const int min = std::min(red, std::min(green, blue));
-        int newRed = red, newGreen = green, newBlue = blue;
-        if (max != min) {
-            const int delta = max - min;
-            int hue = lookup.Hue(red, green, blue, max, delta) + turn;
-            if (hue > 359)
-                hue -= 360;
-            const HlsLookup::Bounds bounds = lookup.PairBounds(lookup.PairIndex(max + min, delta));
-            newRed = lookup.Channel(bounds, hue + 120);
-            newGreen = lookup.Channel(bounds, hue);
-            newBlue = lookup.Channel(bounds, hue - 120);
-        }
+        const std::uint32_t weight = weights[lookup.Hue(red, green, blue, max, min)];
+        const std::uint32_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
+        unsigned int newRed = lookup.Channel(bounds, weight & 0xFFu);
+        unsigned int newGreen = lookup.Channel(bounds, (weight >> 8) & 0xFFu);
+        unsigned int newBlue = lookup.Channel(bounds, weight >> 16);
         if (mix) {
-            newRed = StrengthMix::Channel(red, newRed, keep);
-            newGreen = StrengthMix::Channel(green, newGreen, keep);
-            newBlue = StrengthMix::Channel(blue, newBlue, keep);
+            newRed = mixTable.Channel(unsigned(red), newRed);
+            newGreen = mixTable.Channel(unsigned(green), newGreen);
+            newBlue = mixTable.Channel(unsigned(blue), newBlue);
         }
-        to[i + Layout::red] = static_cast<unsigned char>(newRed);
-        to[i + Layout::green] = static_cast<unsigned char>(newGreen);
-        to[i + Layout::blue] = static_cast<unsigned char>(newBlue);
-        to[i + Layout::alpha] = alpha;
+        PixelWord::Store(to + i, PixelWord::Place(newRed, Layout::red) | PixelWord::Place(newGreen, Layout::green) |
+                                     PixelWord::Place(newBlue, Layout::blue) |
+                                     (pixel & PixelWord::Place(0xFFu, Layout::alpha)));
     }
 }
 
 template <class Layout>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, int turn, double keep)
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* weights, double keep,
+               const StrengthMixTable& mixTable)
 {
     if (keep == 1.0) {
         // Strength 0: every pixel mixes back to itself.
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (keep == 0.0) {
-        ShiftHues<Layout, false>(run, turn, keep);
+        ShiftHues<Layout, false>(run, weights, mixTable);
     } else {
-        ShiftHues<Layout, true>(run, turn, keep);
+        ShiftHues<Layout, true>(run, weights, mixTable);
     }
 }
 } // namespace
 
 HueShiftRenderer::HueShiftRenderer(double shift, double strength) : m_turn(360.0 - shift), m_keep(1.0 - strength) {}
+
+void HueShiftRenderer::Setup(KvAbstractImage*)
+{
+    // 0..360 for every shift the engine accepts, so a hue (0..359) plus the turn stays below 720
+    // and one wrap brings it back; a renderer made directly with another shift is held to that.
+    const int turn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
+    for (int hue = 0; hue < 360; ++hue) {
+        int shifted = hue + turn;
+        if (shifted > 359)
+            shifted -= 360;
+        m_weights[hue] = HlsLookup::Weight(shifted + 120) | HlsLookup::Weight(shifted) << 8 |
+                         HlsLookup::Weight(shifted - 120) << 16;
+    }
+    m_mix.Build(m_keep);
+}
 
 void HueShiftRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
                               unsigned char threadCount)
@@ -80,13 +92,10 @@ void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, un
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
     if (run.IsEmpty())
         return;
-    // 0..360 for every shift the engine accepts, so a coloured hue (0..359) plus the turn stays below
-    // 720 and one wrap brings it back; a renderer made directly with another shift is held to that.
-    const int turn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
     if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ShiftHues<ArgbLayout>(run, turn, m_keep);
+        ShiftHues<ArgbLayout>(run, m_weights, m_keep, m_mix);
     else
-        ShiftHues<BgraLayout>(run, turn, m_keep);
+        ShiftHues<BgraLayout>(run, m_weights, m_keep, m_mix);
 }
 
 int KvImageProcessor::SetHueShift(double hue, double strength)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
+#include "KvImageEngine/Filters/StrengthMixTable.h"
+
+#include <cstdint>
 
 namespace kvn::image {
 
@@ -14,6 +17,9 @@ public:
     // shift in degrees 0..360, strength 0..1.
     HueShiftRenderer(double shift, double strength);
 
+    // Works out, for each of the 360 hues, where the shifted hue puts each channel.
+    void Setup(KvAbstractImage* source) override;
+
     // A source that is not 8-bit is left alone.
     void Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
                 unsigned char threadCount) override;
@@ -24,6 +30,9 @@ public:
 private:
     double m_turn; // 360 - shift
     double m_keep; // 1 - strength
+    // By hue: the weights of red | green << 8 | blue << 16 at the shifted hue.
+    std::uint32_t m_weights[360] = {};
+    StrengthMixTable m_mix;
 };
 
 } // namespace kvn::image

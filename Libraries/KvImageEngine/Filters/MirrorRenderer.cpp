@@ -3,16 +3,18 @@
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace kvn::image {
 
 namespace {
-// Pixels [first, first + count) of one row, taken from the same columns of the source row or,
-// mirrored, from columns width - 1 - x.
+// Pixels [first, first + count) of one row, from the same columns of the source row or, mirrored,
+// from columns width - 1 - x.
 void CopyRowPart(const unsigned char* sourceRow, unsigned char* destinationRow, std::size_t width, std::size_t first,
                  std::size_t count, bool mirrored)
 {
@@ -21,25 +23,29 @@ void CopyRowPart(const unsigned char* sourceRow, unsigned char* destinationRow, 
         return;
     }
     const std::size_t last = width - 1;
+    for (std::size_t x = first; x < first + count; ++x)
+        PixelWord::Store(destinationRow + 4 * x, PixelWord::Load(sourceRow + 4 * (last - x)));
+}
+
+// In place: each pixel of the part whose mirror partner comes later in the image swaps with it;
+// a pixel that is its own partner stays.
+void SwapRowPart(unsigned char* pixels, std::size_t row, std::size_t partnerRow, std::size_t width,
+                 std::size_t first, std::size_t count, bool mirrored)
+{
+    unsigned char* line = pixels + 4 * row * width;
+    unsigned char* partnerLine = pixels + 4 * partnerRow * width;
     for (std::size_t x = first; x < first + count; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, sourceRow + 4 * (last - x), 4);
-        std::memcpy(destinationRow + 4 * x, &pixel, 4);
+        const std::size_t partnerX = mirrored ? width - 1 - x : x;
+        if (partnerRow * width + partnerX <= row * width + x)
+            continue;
+        const std::uint32_t pixel = PixelWord::Load(line + 4 * x);
+        PixelWord::Store(line + 4 * x, PixelWord::Load(partnerLine + 4 * partnerX));
+        PixelWord::Store(partnerLine + 4 * partnerX, pixel);
     }
 }
 } // namespace
 
-MirrorRenderer::MirrorRenderer(bool horizontal, bool vertical)
-    : m_horizontal(horizontal), m_vertical(vertical), m_snapshotOnce(std::make_unique<std::once_flag>())
-{
-}
-
-// Each step takes its own copy: the queue may run again over other pixels.
-void MirrorRenderer::Setup(KvAbstractImage*)
-{
-    m_snapshotOnce = std::make_unique<std::once_flag>();
-    m_snapshot.clear();
-}
+MirrorRenderer::MirrorRenderer(bool horizontal, bool vertical) : m_horizontal(horizontal), m_vertical(vertical) {}
 
 void MirrorRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
                             unsigned char threadCount)
@@ -49,14 +55,8 @@ void MirrorRenderer::Render(KvAbstractImage* source, KvAbstractImage* destinatio
     Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-const unsigned char* MirrorRenderer::InPlaceSnapshot(const KvImage8& image)
-{
-    std::call_once(*m_snapshotOnce, [&] { m_snapshot.assign(image.Buffer(), image.Buffer() + image.BufferSize()); });
-    return m_snapshot.data();
-}
-
 void MirrorRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                             unsigned char threadCount)
+                             unsigned char threadCount) const
 {
     unsigned long firstPixel = 0, pixelCount = 0;
     GetPixelsPerThread(source.Width(), destination.Height(), threadIndex, threadCount, firstPixel, pixelCount);
@@ -65,10 +65,9 @@ void MirrorRenderer::Render8(const KvImage8& source, KvImage8& destination, unsi
     const bool inPlace = source.Buffer() == destination.Buffer();
     if (inPlace && !m_horizontal && !m_vertical)
         return;
-    const unsigned char* from = inPlace ? InPlaceSnapshot(source) : source.Buffer();
+    const unsigned char* from = source.Buffer();
     unsigned char* to = destination.Buffer();
     const std::size_t width = source.Width(), height = destination.Height();
-    const std::size_t rowBytes = 4 * width;
 
     // The range starts and ends anywhere in a row: walk it row part by row part.
     std::size_t pixel = firstPixel;
@@ -76,8 +75,11 @@ void MirrorRenderer::Render8(const KvImage8& source, KvImage8& destination, unsi
     while (pixel < end) {
         const std::size_t row = pixel / width, column = pixel % width;
         const std::size_t count = std::min(width - column, end - pixel);
-        const std::size_t sourceRow = m_vertical ? height - 1 - row : row;
-        CopyRowPart(from + sourceRow * rowBytes, to + row * rowBytes, width, column, count, m_horizontal);
+        const std::size_t partnerRow = m_vertical ? height - 1 - row : row;
+        if (inPlace)
+            SwapRowPart(to, row, partnerRow, width, column, count, m_horizontal);
+        else
+            CopyRowPart(from + 4 * partnerRow * width, to + 4 * row * width, width, column, count, m_horizontal);
         pixel += count;
     }
 }

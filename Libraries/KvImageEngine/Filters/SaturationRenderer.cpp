@@ -4,6 +4,7 @@
 #include "KvCommon/KvLookupTables.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <memory>
 
@@ -36,13 +37,12 @@ void SaturationRenderer::Render8(const KvImage8& source, KvImage8& destination, 
     unsigned char* to = run.destination;
     const double factor = m_saturation;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        int blue = from[i], green = from[i + 1], red = from[i + 2];
-        const unsigned char alpha = from[i + 3];
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
+            red = int(PixelWord::Byte(pixel, 2));
         m_step.Apply(red, green, blue, factor);
-        to[i] = static_cast<unsigned char>(blue);
-        to[i + 1] = static_cast<unsigned char>(green);
-        to[i + 2] = static_cast<unsigned char>(red);
-        to[i + 3] = alpha;
+        PixelWord::Store(to + i, PixelWord::Place(unsigned(blue), 0) | PixelWord::Place(unsigned(green), 1) |
+                                     PixelWord::Place(unsigned(red), 2) | (pixel & PixelWord::Place(0xFFu, 3)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <cmath>
 #include <memory>
@@ -52,15 +53,17 @@ void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& dest
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const int blue = from[i], green = from[i + 1], red = from[i + 2];
-        const unsigned char alpha = from[i + 3];
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
+                  red = int(PixelWord::Byte(pixel, 2));
         const int blueFactor = m_blueTable[255 - Excess(blue, red, green)];
         const int greenFactor = m_greenTable[255 - Excess(green, blue, red)];
         const int redFactor = m_redTable[255 - Excess(red, blue, green)];
-        to[i] = static_cast<unsigned char>((blue * (greenFactor + redFactor)) >> 9);
-        to[i + 1] = static_cast<unsigned char>((green * (blueFactor + redFactor)) >> 9);
-        to[i + 2] = static_cast<unsigned char>((red * (blueFactor + greenFactor)) >> 9);
-        to[i + 3] = alpha;
+        const unsigned int newBlue = unsigned(blue * (greenFactor + redFactor)) >> 9;
+        const unsigned int newGreen = unsigned(green * (blueFactor + redFactor)) >> 9;
+        const unsigned int newRed = unsigned(red * (blueFactor + greenFactor)) >> 9;
+        PixelWord::Store(to + i, PixelWord::Place(newBlue, 0) | PixelWord::Place(newGreen, 1) |
+                                     PixelWord::Place(newRed, 2) | (pixel & PixelWord::Place(0xFFu, 3)));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Filters/KvToneTables.h"
-#include "KvImageEngine/Filters/StrengthMix.h"
+#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,24 +30,22 @@ const ToneTableRows* ToningProcess(KvTintType type)
 
 // mix is false at full strength, where every pixel simply takes its tone.
 template <bool mix>
-void Tint(const ColorFilterRenderer::PixelRun& run, const unsigned char* mean, const KvPixel8_RGB* tone, double keep)
+void Tint(const ColorFilterRenderer::PixelRun& run, const unsigned char* mean, const std::uint32_t* tone,
+          const StrengthMixTable& mixTable)
 {
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const int blue = from[i], green = from[i + 1], red = from[i + 2];
-        const unsigned char alpha = from[i + 3];
-        const KvPixel8_RGB colour = tone[mean[blue + green + red]];
+        const std::uint32_t pixel = PixelWord::Load(from + i);
+        const unsigned int blue = PixelWord::Byte(pixel, 0), green = PixelWord::Byte(pixel, 1),
+                           red = PixelWord::Byte(pixel, 2);
+        std::uint32_t colour = tone[mean[blue + green + red]];
         if (mix) {
-            to[i] = StrengthMix::Channel(blue, colour.blue, keep);
-            to[i + 1] = StrengthMix::Channel(green, colour.green, keep);
-            to[i + 2] = StrengthMix::Channel(red, colour.red, keep);
-        } else {
-            to[i] = colour.blue;
-            to[i + 1] = colour.green;
-            to[i + 2] = colour.red;
+            colour = PixelWord::Place(mixTable.Channel(blue, PixelWord::Byte(colour, 0)), 0) |
+                     PixelWord::Place(mixTable.Channel(green, PixelWord::Byte(colour, 1)), 1) |
+                     PixelWord::Place(mixTable.Channel(red, PixelWord::Byte(colour, 2)), 2);
         }
-        to[i + 3] = alpha;
+        PixelWord::Store(to + i, colour | (pixel & PixelWord::Place(0xFFu, 3)));
     }
 }
 } // namespace
@@ -66,15 +64,18 @@ void TintRenderer::Setup(KvAbstractImage*)
 
     const ToneTableRows* process = ToningProcess(m_type);
     for (int grey = 0; grey < 256; ++grey) {
+        KvPixel8_RGB tone;
         if (m_type == KvTintBlackAndWhite) {
             const auto level = static_cast<unsigned char>(grey);
-            m_tone[grey] = KvPixel8_RGB{level, level, level};
+            tone = KvPixel8_RGB{level, level, level};
         } else if (process) {
-            m_tone[grey] = (*process)[grey];
+            tone = (*process)[grey];
         } else {
-            m_tone[grey] = KvPixel8_RGB{m_redSepia[grey], m_greenSepia[grey], m_blueSepia[grey]};
+            tone = KvPixel8_RGB{m_redSepia[grey], m_greenSepia[grey], m_blueSepia[grey]};
         }
+        m_tone[grey] = PixelWord::Place(tone.blue, 0) | PixelWord::Place(tone.green, 1) | PixelWord::Place(tone.red, 2);
     }
+    m_mix.Build(m_keep);
 }
 
 void TintRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -95,9 +96,9 @@ void TintRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, un
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (m_keep == 0.0) {
-        Tint<false>(run, m_mean, m_tone, m_keep);
+        Tint<false>(run, m_mean, m_tone, m_mix);
     } else {
-        Tint<true>(run, m_mean, m_tone, m_keep);
+        Tint<true>(run, m_mean, m_tone, m_mix);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "KvImageEngine/Core/KvImageTypes.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
+#include "KvImageEngine/Filters/StrengthMixTable.h"
+
+#include <cstdint>
 
 namespace kvn::image {
 
@@ -43,8 +46,10 @@ private:
     unsigned char m_greenSepia[256] = {};
     unsigned char m_redSepia[256] = {};
     unsigned char m_mean[768] = {};
-    // The tone colour of every grey level for this step's type.
-    KvPixel8_RGB m_tone[256] = {};
+    // The tone colour of every grey level for this step's type, as the bytes blue | green << 8 |
+    // red << 16 of a pixel.
+    std::uint32_t m_tone[256] = {};
+    StrengthMixTable m_mix;
 };
 
 } // namespace kvn::image
