@@ -5,7 +5,7 @@
 
 namespace tsr::app {
 
-// Saturation factor; 1 leaves the picture as it is. A file without a value starts from 0.
+// Saturation factor; 1 leaves the picture as it is, 0 makes it grey.
 class SaturationFilterItem : public RenderItemCommon<AbstractFilterItem> {
 public:
     SaturationFilterItem();
