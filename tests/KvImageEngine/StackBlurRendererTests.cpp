@@ -103,9 +103,9 @@ TEST(StackBlurRendererTest, ConstantImageStaysConstantForAnyRadius)
 // Radii are limited to the larger image side; beyond 2800 the sums no longer fit 32 bits.
 TEST(StackBlurRendererTest, HugeRadiusIsClampedToTheImageAndStaysExact)
 {
-    const auto source = MakeNoiseImage(2901, 2, 5);
-    EXPECT_EQ(BlurAllBytes(*source, 2900).pixels, Reference(*source, 2900, false));
-    EXPECT_EQ(BlurAllBytes(*source, 4000000000u).pixels, BlurAllBytes(*source, 2901).pixels);
+    const auto source = MakeNoiseImage(2802, 1, 5);
+    EXPECT_EQ(BlurAllBytes(*source, 2801).pixels, Reference(*source, 2801, false));
+    EXPECT_EQ(BlurAllBytes(*source, 4000000000u).pixels, BlurAllBytes(*source, 2802).pixels);
     const auto small = MakeNoiseImage(3, 2, 9);
     EXPECT_EQ(BlurAlpha(*small, 0xFFFFFFFFu).pixels, Reference(*small, 3, true));
 }

@@ -504,20 +504,19 @@ void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned ch
     const ColumnTarget target{destination, copySource, std::size_t(width) * channels.pixelBytes,
                               channels.pixelBytes, channels.firstChannel, C};
     const LineWindow<Real> window = Window<Real>();
-    const int begin = int(firstColumn) * C;
-    const int end = int(firstColumn + columnCount) * C;
+    // Element offsets within a row of the intermediate (pixels x channels), in 64 bits.
+    const std::int64_t begin = std::int64_t(firstColumn) * C;
+    const std::int64_t end = std::int64_t(firstColumn + columnCount) * C;
     const int y1 = region.y1, y2 = region.y2, lo = region.sampleY1, hi = region.sampleY2;
-    auto columnsAt = [&](int e) {
+    auto columnsAt = [&](std::int64_t e) {
         return [this, e](int y) {
             return intermediate.get() + std::size_t(y - region.sampleY1) * intermediateRowBytes + std::size_t(e);
         };
     };
-    auto writerAt = [&](int e) {
-        const int firstPixel = region.x1 + e / C;
-        return [&target, firstPixel](int count) {
-            return [&target, firstPixel, count](int q, const unsigned char* values) {
-                target.WriteRow(q, firstPixel, values, count);
-            };
+    auto writerAt = [&](std::int64_t e, int count) {
+        const int firstPixel = region.x1 + int(e / C);
+        return [&target, firstPixel, count](int q, const unsigned char* values) {
+            target.WriteRow(q, firstPixel, values, count);
         };
     };
 
@@ -526,12 +525,12 @@ void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned ch
         // narrower sweep (the overlap is written twice with the same bytes, by this worker alone).
         auto sweepAll = [&](auto fixed) {
             constexpr int N = decltype(fixed)::value;
-            for (int e = begin; e < end; e += N) {
-                const int at = std::min(e, end - N);
-                SweepLanes<Real, N>(columnsAt(at), y1, y2, lo, hi, window, writerAt(at)(N));
+            for (std::int64_t e = begin; e < end; e += N) {
+                const std::int64_t at = std::min(e, end - N);
+                SweepLanes<Real, N>(columnsAt(at), y1, y2, lo, hi, window, writerAt(at, N));
             }
         };
-        const int elements = end - begin;
+        const std::int64_t elements = end - begin;
         if (elements >= kSweep)
             return sweepAll(std::integral_constant<int, kSweep>{});
         if (elements >= kShortSweep)
@@ -539,9 +538,9 @@ void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned ch
         if (elements >= 16)
             return sweepAll(std::integral_constant<int, 16>{});
     }
-    for (int e = begin; e < end; e += kScalarLanes) {
-        const int count = std::min(kScalarLanes, end - e);
-        SweepScalar<Acc, Real>(columnsAt(e), count, y1, y2, lo, hi, window, writerAt(e)(count));
+    for (std::int64_t e = begin; e < end; e += kScalarLanes) {
+        const int count = int(std::min<std::int64_t>(kScalarLanes, end - e));
+        SweepScalar<Acc, Real>(columnsAt(e), count, y1, y2, lo, hi, window, writerAt(e, count));
     }
 }
 

@@ -254,13 +254,14 @@ void BoxBlurColumns(const unsigned char* plane, unsigned int width, unsigned int
 {
     unsigned int firstColumn = 0, columnCount = 0;
     GetRowsPerThread(width, threadIndex, threadCount, firstColumn, columnCount);
-    const int begin = int(firstColumn) * 2, end = int(firstColumn + columnCount) * 2;
+    // Element offsets (pixels x 2) in 64 bits.
+    const std::int64_t begin = std::int64_t(firstColumn) * 2, end = std::int64_t(firstColumn + columnCount) * 2;
     const int last = int(height) - 1;
     const std::size_t planeRowBytes = std::size_t(width) * 2, yuvRowBytes = std::size_t(width) * 4;
-    auto columnsAt = [&](int e) {
+    auto columnsAt = [&](std::int64_t e) {
         return [=](int y) { return plane + std::size_t(y) * planeRowBytes + std::size_t(e); };
     };
-    auto writerAt = [&](int e, int count) {
+    auto writerAt = [&](std::int64_t e, int count) {
         return [=](int q, const unsigned char* values) {
             unsigned char* o = yuv + std::size_t(q) * yuvRowBytes + std::size_t(e / 2) * 4 + kV;
             for (int i = 0; i < count / 2; ++i)
@@ -270,8 +271,8 @@ void BoxBlurColumns(const unsigned char* plane, unsigned int width, unsigned int
     auto sweepAll = [&](auto fixed) {
         constexpr int N = decltype(fixed)::value;
         // The last sweep overlaps its neighbour instead of being narrower; it writes the same bytes.
-        for (int e = begin; e < end; e += N) {
-            const int at = std::min(e, end - N);
+        for (std::int64_t e = begin; e < end; e += N) {
+            const std::int64_t at = std::min(e, end - N);
             BoxSweepLanes<Real, N>(columnsAt(at), last, divider, writerAt(at, N));
         }
     };
@@ -280,7 +281,7 @@ void BoxBlurColumns(const unsigned char* plane, unsigned int width, unsigned int
     else if (end - begin >= 16)
         sweepAll(std::integral_constant<int, 16>{});
     else if (end > begin)
-        BoxSweepScalar<Real>(columnsAt(begin), end - begin, last, divider, writerAt(begin, end - begin));
+        BoxSweepScalar<Real>(columnsAt(begin), int(end - begin), last, divider, writerAt(begin, int(end - begin)));
 }
 
 // Bytes V and U of this worker's rows into the two-byte plane.
