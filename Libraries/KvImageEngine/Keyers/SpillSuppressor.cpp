@@ -82,11 +82,15 @@ void SpillSuppressor::Setup(KvAbstractImage*)
 {
     if (m_type != KvSpillAdvanced)
         return;
-    // The spill amount is limited to 0..255, so a product beyond +-256 acts like +-256; limiting
-    // it keeps any bias (the values are not range-checked) inside int arithmetic.
+    // Spill amount of (screen, reference), entry screen * 256 + reference: the screen channel less
+    // the reference times the bias, truncated, limited to 0..255. The bias is not range-checked;
+    // a product beyond +-256 gives the same amount as +-256, and not-a-number counts as 0.
+    m_spillTable.resize(256 * 256);
     for (int reference = 0; reference < 256; ++reference) {
         const double product = reference * m_advancedBias;
-        m_biasTable[reference] = std::isnan(product) ? 0 : static_cast<int>(std::clamp(std::trunc(product), -256.0, 256.0));
+        const int subtracted = std::isnan(product) ? 0 : static_cast<int>(std::clamp(std::trunc(product), -256.0, 256.0));
+        for (int screen = 0; screen < 256; ++screen)
+            m_spillTable[screen * 256 + reference] = static_cast<unsigned char>(std::clamp(screen - subtracted, 0, 255));
     }
     m_blueTable = BuildAdvancedTable(m_blueStrength);
     m_greenTable = BuildAdvancedTable(m_greenStrength);
@@ -160,21 +164,39 @@ void SpillSuppressor::RenderSpillAdvanced(const KvImage8& source, KvImage8& dest
     GetBufferSizePerThread(source.Width(), destination.Height(), threadIndex, threadCount, offset, bytes);
     const unsigned char* in = source.Buffer() + offset;
     unsigned char* out = destination.Buffer() + offset;
-    const int* bias = m_biasTable;
+    const std::size_t count = bytes / 4;
+    const unsigned char* spillTable = m_spillTable.data();
     const unsigned char* blueTable = m_blueTable.data();
     const unsigned char* greenTable = m_greenTable.data();
     const unsigned char* redTable = m_redTable.data();
-    const bool blueScreen = m_channel == KvChannelBlue;
-    // Table lookups do not vectorise, so pixels are read and written in place: a block copy would
-    // make its wide loads wait for the narrow stores.
-    for (unsigned long i = 0; i < bytes; i += 4) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, in + i, 4);
-        const int b = int(Blue(pixel)), g = int(Green(pixel)), r = int(Red(pixel));
-        const int difference = blueScreen ? b - bias[g] : g - bias[r];
-        const int spill = std::clamp(difference, 0, 255) * 256;
-        pixel = Compose(pixel, blueTable[spill + b], greenTable[spill + g], redTable[spill + r]);
-        std::memcpy(out + i, &pixel, 4);
+    // The screen channel and the reference channel it is compared with, as byte shifts.
+    const unsigned int screenShift = m_channel == KvChannelBlue ? 0 : 8;
+    const unsigned int referenceShift = m_channel == KvChannelBlue ? 8 : 16;
+
+    std::uint32_t block[kPixels];
+    std::uint16_t spillIndex[kPixels];
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(kPixels, count - done);
+        if (n == kPixels) {
+            std::memcpy(block, in + 4 * done, sizeof block);
+        } else {
+            std::fill(std::begin(block), std::end(block), 0u);
+            std::memcpy(block, in + 4 * done, 4 * n);
+        }
+        for (std::size_t k = 0; k < kPixels; ++k)
+            spillIndex[k] = static_cast<std::uint16_t>((((block[k] >> screenShift) & 0xFFu) << 8) |
+                                                       ((block[k] >> referenceShift) & 0xFFu));
+        // Table lookups do not vectorise; they write the output directly rather than through the
+        // block, so that no wide load has to wait for narrow stores.
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t pixel = block[k];
+            const unsigned int spill = unsigned(spillTable[spillIndex[k]]) << 8;
+            const std::uint32_t result = (pixel & 0xFF000000u) | blueTable[spill | Blue(pixel)] |
+                                         (std::uint32_t(greenTable[spill | Green(pixel)]) << 8) |
+                                         (std::uint32_t(redTable[spill | Red(pixel)]) << 16);
+            std::memcpy(out + 4 * (done + k), &result, 4);
+        }
+        done += n;
     }
 }
 

@@ -52,9 +52,9 @@ private:
     double m_greenStrength;
     double m_blueStrength;
     double m_advancedBias;
-    // Advanced formula, built by Setup: the reference channel times the bias, truncated, for each
-    // reference value; and the corrected value of each channel, entry spill * 256 + value.
-    int m_biasTable[256] = {};
+    // Advanced formula, built by Setup: the spill amount, entry screen * 256 + reference; and the
+    // corrected value of each channel, entry spill * 256 + value.
+    std::vector<unsigned char> m_spillTable;
     std::vector<unsigned char> m_blueTable;
     std::vector<unsigned char> m_greenTable;
     std::vector<unsigned char> m_redTable;
