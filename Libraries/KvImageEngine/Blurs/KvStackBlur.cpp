@@ -77,6 +77,10 @@ struct LineWindow
     Real inverse;
 };
 
+// Steps ahead at which a column sweep asks for the row it will read next: the rows of a sweep lie
+// a whole image row apart, too far for the hardware to guess.
+constexpr int kPrefetchAhead = 6;
+
 // The window walk shared by both passes. A line is a sequence of positions; every position holds N
 // bytes side by side (N lanes, each lane its own line: a channel of a row in the row pass, a
 // column in the column pass), found at at(position). Outputs for first..last come from samples
@@ -85,10 +89,6 @@ struct LineWindow
 // Per output: sum -= out-sum, out-sum -= the sample leaving at q - r, in-sum += the sample entering
 // at q + r + 1, sum += in-sum, and the sample at q + 1 moves from the in-sum to the out-sum. That is
 // the stack of the classic algorithm, read back from the line instead of a ring buffer.
-// Steps ahead at which a column sweep asks for the row it will read next: the rows of a sweep lie
-// a whole image row apart, too far for the hardware to guess.
-constexpr int kPrefetchAhead = 6;
-
 template <typename Real, int N, class At, class Write>
 void SweepLanes(const At& at, int first, int last, int lo, int hi, const LineWindow<Real>& window, const Write& write)
 {
