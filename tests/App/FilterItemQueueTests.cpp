@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,17 @@ struct QueueCase {
     KvDownsampleFactor factor;
     // The call the item stands for; empty when the item must queue nothing.
     ProcessorCall expected;
-    // A call with a plausible wrong argument, to show the picture tells the two apart.
-    ProcessorCall wrong;
+    // Calls with a plausible wrong argument, to show the picture tells them apart.
+    std::vector<ProcessorCall> wrong;
 };
 
 double const kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Test names and failures show the case's name rather than its bytes.
+void PrintTo(QueueCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<QueueCase> QueueCases()
 {
@@ -84,101 +91,105 @@ std::vector<QueueCase> QueueCases()
     return {
         {"Brightness", Make<BrightnessFilterItem>(0.2, Channels(4)), 1.0, none,
          [](KvImageProcessor& p) { return p.SetBrightness(0.2, Channels(4)); },
-         [](KvImageProcessor& p) { return p.SetBrightness(0.2, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetBrightness(0.2, Channels(5)); }}},
         {"BrightnessAlpha", Make<BrightnessFilterItem>(-0.3, Channels(3)), 0.5, none,
          [](KvImageProcessor& p) { return p.SetBrightness(-0.3, Channels(3)); },
-         [](KvImageProcessor& p) { return p.SetBrightness(-0.3, Channels(4)); }},
-        {"BrightnessRefused", Make<BrightnessFilterItem>(1.5, Channels(4)), 1.0, none, nullptr, nullptr},
-        {"BrightnessChannelRefused", Make<BrightnessFilterItem>(0.2, Channels(2)), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetBrightness(-0.3, Channels(4)); }}},
+        {"BrightnessRefused", Make<BrightnessFilterItem>(1.5, Channels(4)), 1.0, none, nullptr, {}},
+        {"BrightnessChannelRefused", Make<BrightnessFilterItem>(0.2, Channels(2)), 1.0, none, nullptr, {}},
         {"ContrastOnColourBytes", Make<ContrastFilterItem>(1.4), 1.0, none,
          [](KvImageProcessor& p) { return p.SetContrast(1.4, Channels(4)); },
-         [](KvImageProcessor& p) { return p.SetContrast(1.4, Channels(5)); }},
-        {"ContrastRefused", Make<ContrastFilterItem>(2.5), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetContrast(1.4, Channels(5)); }}},
+        {"ContrastRefused", Make<ContrastFilterItem>(2.5), 1.0, none, nullptr, {}},
         {"Saturation", Make<SaturationFilterItem>(1.6), 1.0, none,
          [](KvImageProcessor& p) { return p.SetSaturation(1.6); },
-         [](KvImageProcessor& p) { return p.SetSaturation(0.6); }},
-        {"SaturationRefused", Make<SaturationFilterItem>(-0.1), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetSaturation(0.6); }}},
+        {"SaturationRefused", Make<SaturationFilterItem>(-0.1), 1.0, none, nullptr, {}},
         {"SuperContrast", Make<SuperContrastFilterItem>(0.1, 0.8, Channels(5)), 1.0, none,
          [](KvImageProcessor& p) { return p.SetSuperContrast(0.1, 0.8, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetSuperContrast(0.1, 0.8, Channels(4)); }},
-        {"SuperContrastRefused", Make<SuperContrastFilterItem>(0.1, 1.2, Channels(4)), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetSuperContrast(0.1, 0.8, Channels(4)); }}},
+        {"SuperContrastRefused", Make<SuperContrastFilterItem>(0.1, 1.2, Channels(4)), 1.0, none, nullptr, {}},
         {"ColorTemperature", Make<ColorTemperatureFilterItem>(3200.0), 1.0, none,
          [](KvImageProcessor& p) { return p.SetColorTemperature(3200); },
-         [](KvImageProcessor& p) { return p.SetColorTemperature(9000); }},
-        {"ColorTemperatureRefused", Make<ColorTemperatureFilterItem>(1000.0), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetColorTemperature(9000); }}},
+        {"ColorTemperatureRefused", Make<ColorTemperatureFilterItem>(1000.0), 1.0, none, nullptr, {}},
         {"ColorBalance", Make<ColorBalanceFilterItem>(0.5, 1.2, 1.8), 1.0, none,
          [](KvImageProcessor& p) { return p.SetColorBalance(0.5, 1.2, 1.8); },
-         [](KvImageProcessor& p) { return p.SetColorBalance(1.8, 1.2, 0.5); }},
-        {"ColorBalanceRefused", Make<ColorBalanceFilterItem>(0.0, 0.0, 2.1), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetColorBalance(1.8, 1.2, 0.5); }}},
+        {"ColorBalanceRefused", Make<ColorBalanceFilterItem>(0.0, 0.0, 2.1), 1.0, none, nullptr, {}},
         {"HueColorize", Make<HueColorizeFilterItem>(200.0, 0.7), 1.0, none,
          [](KvImageProcessor& p) { return p.SetHueColorize(200, 0.7); },
-         [](KvImageProcessor& p) { return p.SetHueColorize(200, 0.3); }},
-        {"HueColorizeRefused", Make<HueColorizeFilterItem>(361.0, 0.5), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetHueColorize(200, 0.3); }}},
+        {"HueColorizeRefused", Make<HueColorizeFilterItem>(361.0, 0.5), 1.0, none, nullptr, {}},
         {"HueShift", Make<HueShiftFilterItem>(90.0, 0.5), 1.0, none,
          [](KvImageProcessor& p) { return p.SetHueShift(90, 0.5); },
-         [](KvImageProcessor& p) { return p.SetHueShift(270, 0.5); }},
-        {"HueShiftRefused", Make<HueShiftFilterItem>(90.0, 1.5), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetHueShift(270, 0.5); }}},
+        {"HueShiftRefused", Make<HueShiftFilterItem>(90.0, 1.5), 1.0, none, nullptr, {}},
         {"TransparencyAsOpacity", Make<TransparencyFilterItem>(0.25), 1.0, none,
          [](KvImageProcessor& p) { return p.SetOpacity(0.75); },
-         [](KvImageProcessor& p) { return p.SetOpacity(0.25); }},
-        {"TransparencyRefused", Make<TransparencyFilterItem>(1.5), 1.0, none, nullptr, nullptr},
-        {"SharpenRadiusNotScaled", Make<SharpenFilterItem>(5, 0.8, 0.0), 0.5, none,
-         [](KvImageProcessor& p) { return p.SetSharpen(5, 0.8, 0.0, 0.5); },
-         [](KvImageProcessor& p) { return p.SetSharpen(2, 0.8, 0.0, 0.5); }},
+         {[](KvImageProcessor& p) { return p.SetOpacity(0.25); }}},
+        {"TransparencyRefused", Make<TransparencyFilterItem>(1.5), 1.0, none, nullptr, {}},
+        // The render scale is the soft-edge width of the internal blur, not a factor of the radius.
+        {"SharpenRadiusNotScaled", Make<SharpenFilterItem>(5, 0.8, 0.0), 0.25, none,
+         [](KvImageProcessor& p) { return p.SetSharpen(5, 0.8, 0.0, 0.25); },
+         {[](KvImageProcessor& p) { return p.SetSharpen(1, 0.8, 0.0, 0.25); },
+          [](KvImageProcessor& p) { return p.SetSharpen(5, 0.8, 0.0, 1.0); }}},
         {"SharpenNegativeIsNone", Make<SharpenFilterItem>(-4, 0.8, 0.0), 1.0, none,
          [](KvImageProcessor& p) { return p.SetSharpen(0, 0.8, 0.0, 1.0); },
-         [](KvImageProcessor& p) { return p.SetSharpen(4, 0.8, 0.0, 1.0); }},
+         {[](KvImageProcessor& p) { return p.SetSharpen(4, 0.8, 0.0, 1.0); }}},
         // 13 x 9 picture: the larger side limits a radius from a file.
         {"SharpenHugeClamped", Make<SharpenFilterItem>(2000000000, 0.8, 0.1), 1.0, none,
          [](KvImageProcessor& p) { return p.SetSharpen(13, 0.8, 0.1, 1.0); },
-         [](KvImageProcessor& p) { return p.SetSharpen(3, 0.8, 0.1, 1.0); }},
-        {"SharpenRefused", Make<SharpenFilterItem>(5, 1.5, 0.0), 1.0, none, nullptr, nullptr},
+         {[](KvImageProcessor& p) { return p.SetSharpen(3, 0.8, 0.1, 1.0); }}},
+        {"SharpenRefused", Make<SharpenFilterItem>(5, 1.5, 0.0), 1.0, none, nullptr, {}},
         {"SilhouetteColourBytes", Make<SilhouetteFilterItem>(QColor(10, 200, 30, 128)), 1.0, none,
          [](KvImageProcessor& p) { return p.SetSilhouette(Rgb(10, 200, 30)); },
-         [](KvImageProcessor& p) { return p.SetSilhouette(Rgb(30, 200, 10)); }},
+         {[](KvImageProcessor& p) { return p.SetSilhouette(Rgb(30, 200, 10)); }}},
         {"BlurTruncated", Make<BlurFilterItem>(2.6), 1.0, none,
          [](KvImageProcessor& p) { return p.SetStackBlur(2, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(3, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(3, true, true, Channels(5)); }}},
         {"BlurScaled", Make<BlurFilterItem>(6.0), 0.5, none,
          [](KvImageProcessor& p) { return p.SetStackBlur(3, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(6, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(6, true, true, Channels(5)); }}},
         {"BlurQuarterScaleToNothing", Make<BlurFilterItem>(2.6), 0.25, none,
          [](KvImageProcessor& p) { return p.SetStackBlur(0, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(1, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(1, true, true, Channels(5)); }}},
         {"BlurNegativeIsNone", Make<BlurFilterItem>(-3.0), 1.0, none,
          [](KvImageProcessor& p) { return p.SetStackBlur(0, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(3, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(3, true, true, Channels(5)); }}},
         {"BlurNaNIsNone", Make<BlurFilterItem>(kNaN), 1.0, none,
-         [](KvImageProcessor& p) { return p.SetStackBlur(0, true, true, Channels(5)); }, nullptr},
+         [](KvImageProcessor& p) { return p.SetStackBlur(0, true, true, Channels(5)); }, {}},
         {"BlurHugeClamped", Make<BlurFilterItem>(1e12), 1.0, none,
          [](KvImageProcessor& p) { return p.SetStackBlur(13, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(6, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(6, true, true, Channels(5)); }}},
         {"BlurHugeClampedQuarter", Make<BlurFilterItem>(5e9), 1.0, KvDownsampleQuarter,
          [](KvImageProcessor& p) { return p.SetStackBlur(52, true, true, Channels(5)); },
-         [](KvImageProcessor& p) { return p.SetStackBlur(13, true, true, Channels(5)); }},
+         {[](KvImageProcessor& p) { return p.SetStackBlur(13, true, true, Channels(5)); }}},
         {"MirrorIgnoresRenderScale", Make<MirrorFilterItem>(true, false), 0.3, none,
          [](KvImageProcessor& p) { return p.SetMirror(true, false); },
-         [](KvImageProcessor& p) { return p.SetMirror(false, true); }},
+         {[](KvImageProcessor& p) { return p.SetMirror(false, true); }}},
         {"MirrorBothOffStillQueued", Make<MirrorFilterItem>(false, false), 1.0, none,
          [](KvImageProcessor& p) { return p.SetMirror(false, false); },
-         [](KvImageProcessor& p) { return p.SetMirror(true, true); }},
-        {"DefocusRadiusNotScaled", Make<DefocusFilterItem>(3u, 0.3), 0.5, none,
-         [](KvImageProcessor& p) { return p.SetDefocus(3, 0.3, 0.5); },
-         [](KvImageProcessor& p) { return p.SetDefocus(1, 0.3, 0.5); }},
+         {[](KvImageProcessor& p) { return p.SetMirror(true, true); }}},
+        {"DefocusRadiusNotScaled", Make<DefocusFilterItem>(3u, 0.3), 0.25, none,
+         [](KvImageProcessor& p) { return p.SetDefocus(3, 0.3, 0.25); },
+         {[](KvImageProcessor& p) { return p.SetDefocus(0, 0.3, 0.25); },
+          [](KvImageProcessor& p) { return p.SetDefocus(3, 0.3, 1.0); }}},
         {"DefocusHugeClamped", Make<DefocusFilterItem>(4000000000u, 0.3), 1.0, none,
          [](KvImageProcessor& p) { return p.SetDefocus(13, 0.3, 1.0); },
-         [](KvImageProcessor& p) { return p.SetDefocus(3, 0.3, 1.0); }},
-        {"DefocusRefused", Make<DefocusFilterItem>(3u, 0.9), 1.0, none, nullptr, nullptr},
-        {"DiffuseRadiusNotScaled", Make<DiffuseFilterItem>(3u, 0.6), 0.5, none,
-         [](KvImageProcessor& p) { return p.SetDiffuse(3, 0.6, 0.5); },
-         [](KvImageProcessor& p) { return p.SetDiffuse(3, 0.3, 0.5); }},
+         {[](KvImageProcessor& p) { return p.SetDefocus(3, 0.3, 1.0); }}},
+        {"DefocusRefused", Make<DefocusFilterItem>(3u, 0.9), 1.0, none, nullptr, {}},
+        {"DiffuseRadiusNotScaled", Make<DiffuseFilterItem>(3u, 0.6), 0.25, none,
+         [](KvImageProcessor& p) { return p.SetDiffuse(3, 0.6, 0.25); },
+         {[](KvImageProcessor& p) { return p.SetDiffuse(0, 0.6, 0.25); },
+          [](KvImageProcessor& p) { return p.SetDiffuse(3, 0.3, 0.25); },
+          [](KvImageProcessor& p) { return p.SetDiffuse(3, 0.6, 1.0); }}},
         {"DiffuseHugeClampedQuarter", Make<DiffuseFilterItem>(4000000000u, 0.6), 1.0, KvDownsampleQuarter,
          [](KvImageProcessor& p) { return p.SetDiffuse(52, 0.6, 1.0); },
-         [](KvImageProcessor& p) { return p.SetDiffuse(8, 0.6, 1.0); }},
-        {"DiffuseRefused", Make<DiffuseFilterItem>(3u, 1.5), 1.0, none, nullptr, nullptr},
-        {"ShadowCastQueuesNothing", Make<ShadowCastFilterItem>(), 1.0, none, nullptr, nullptr},
-        {"BackgroundDepthOfFieldQueuesNothing", Make<BackgroundDepthOfFieldFilterItem>(), 1.0, none, nullptr,
-         nullptr},
+         {[](KvImageProcessor& p) { return p.SetDiffuse(8, 0.6, 1.0); }}},
+        {"DiffuseRefused", Make<DiffuseFilterItem>(3u, 1.5), 1.0, none, nullptr, {}},
+        {"ShadowCastQueuesNothing", Make<ShadowCastFilterItem>(), 1.0, none, nullptr, {}},
+        {"BackgroundDepthOfFieldQueuesNothing", Make<BackgroundDepthOfFieldFilterItem>(), 1.0, none, nullptr, {}},
     };
 }
 
@@ -210,9 +221,9 @@ TEST_P(FilterItemQueueTest, QueuesTheCallItStandsFor)
         std::vector<unsigned char> const expected = direct.Result();
         EXPECT_EQ(viaItem.Result(), expected);
 
-        if (c.wrong) {
+        for (ProcessorCall const& call : c.wrong) {
             ProcessorRun wrong(c.factor);
-            ASSERT_EQ(c.wrong(*wrong), 0);
+            ASSERT_EQ(call(*wrong), 0);
             EXPECT_NE(wrong.Result(), expected) << "the fixture cannot tell the arguments apart";
         }
     }

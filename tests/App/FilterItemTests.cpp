@@ -28,6 +28,7 @@
 #include <functional>
 #include <locale>
 #include <memory>
+#include <ostream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ FilterCase Case(std::string name, FilterItemType type, bool enabled, bool collap
 KvChannelsToProcess Channels(int value)
 {
     return static_cast<KvChannelsToProcess>(value);
+}
+
+// Test names and failures show the case's name rather than its bytes.
+void PrintTo(FilterCase const& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 std::vector<FilterCase> AllFilters()
