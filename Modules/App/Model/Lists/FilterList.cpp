@@ -6,11 +6,14 @@
 #include "Modules/App/Model/Items/Filters/ColorBalanceFilterItem.h"
 #include "Modules/App/Model/Items/Filters/ColorTemperatureFilterItem.h"
 #include "Modules/App/Model/Items/Filters/ContrastFilterItem.h"
+#include "Modules/App/Model/Items/Filters/DefocusFilterItem.h"
+#include "Modules/App/Model/Items/Filters/DiffuseFilterItem.h"
 #include "Modules/App/Model/Items/Filters/HueColorizeFilterItem.h"
 #include "Modules/App/Model/Items/Filters/HueShiftFilterItem.h"
 #include "Modules/App/Model/Items/Filters/MirrorFilterItem.h"
 #include "Modules/App/Model/Items/Filters/SaturationFilterItem.h"
 #include "Modules/App/Model/Items/Filters/ShadowCastFilterItem.h"
+#include "Modules/App/Model/Items/Filters/SharpenFilterItem.h"
 #include "Modules/App/Model/Items/Filters/SilhouetteFilterItem.h"
 #include "Modules/App/Model/Items/Filters/SuperContrastFilterItem.h"
 #include "Modules/App/Model/Items/Filters/TransparencyFilterItem.h"
@@ -34,9 +37,12 @@ Entry const filterItems[] = {
     {"transparencyFilterItem", &MakeItem<AbstractFilterItem, TransparencyFilterItem>},
     {"blurFilterItem", &MakeItem<AbstractFilterItem, BlurFilterItem>},
     {"mirrorFilterItem", &MakeItem<AbstractFilterItem, MirrorFilterItem>},
+    {"sharpenFilterItem", &MakeItem<AbstractFilterItem, SharpenFilterItem>},
     {"silhouetteFilterItem", &MakeItem<AbstractFilterItem, SilhouetteFilterItem>},
     {"shadowCastFilterItem", &MakeItem<AbstractFilterItem, ShadowCastFilterItem>},
     {"backgroundDepthOfFieldFilterItem", &MakeItem<AbstractFilterItem, BackgroundDepthOfFieldFilterItem>},
+    {"defocusFilterItem", &MakeItem<AbstractFilterItem, DefocusFilterItem>},
+    {"diffuseFilterItem", &MakeItem<AbstractFilterItem, DiffuseFilterItem>},
 };
 
 std::shared_ptr<AbstractFilterItem> MakeFilterItem(QString const& tag)
