@@ -83,8 +83,68 @@ bool BuildMapping(const kvn::maths::KvRect& rect, const kvn::maths::KvQuad& quad
     return IsFinite(mapping.toLayer) && IsFinite(mapping.toSquare);
 }
 
-// The layer's alpha for the background rows first .. first + count - 1. A point that maps outside
-// the sampling bounds (or to no point at all: a NaN) leaves its byte at 0.
+// The layer's alpha at (u, v), where -2 <= u <= width + 1 and -2 <= v <= height + 1 (so floor and
+// ceil fit an int): the four neighbours weighted by their distances, those outside the layer
+// counting as 0. Neighbours are one pixel apart, so the weights need no division: fx = u - x0 is
+// what (u - x0) / (x1 - x0) gives, and fy = y1 - v what (v - y1) / (y0 - y1) gives.
+inline __attribute__((always_inline)) unsigned char SampleBilinear(const unsigned char* layer, double u, double v, int width, int height)
+{
+    int x0 = static_cast<int>(u);
+    if (x0 > u)
+        --x0;
+    int y0 = static_cast<int>(v);
+    if (y0 > v)
+        --y0;
+    const int x1 = u > x0 ? x0 + 1 : x0;
+    const int y1 = v > y0 ? y0 + 1 : y0;
+    const double fx = x0 == x1 ? 1.0 : u - x0;
+    const double fy = y0 == y1 ? 1.0 : -(v - y1);
+    int a00, a10, a01, a11;
+    if (x0 >= 0 && y0 >= 0 && x1 < width && y1 < height) {
+        const unsigned char* top = layer + (std::size_t(y0) * std::size_t(width) + std::size_t(x0)) * 4 + 3;
+        const unsigned char* bottom = layer + (std::size_t(y1) * std::size_t(width) + std::size_t(x0)) * 4 + 3;
+        const std::size_t right = std::size_t(x1 - x0) * 4;
+        a00 = top[0];
+        a10 = top[right];
+        a01 = bottom[0];
+        a11 = bottom[right];
+    } else {
+        const auto alphaAt = [&](int x, int y) -> int {
+            if (x < 0 || x >= width || y < 0 || y >= height)
+                return 0;
+            return layer[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + 3];
+        };
+        a00 = alphaAt(x0, y0);
+        a10 = alphaAt(x1, y0);
+        a01 = alphaAt(x0, y1);
+        a11 = alphaAt(x1, y1);
+    }
+    // Clear neighbours give 0 whatever the weights; any other alpha needs the arithmetic, whose
+    // rounding can fall short of even a uniform neighbourhood's value.
+    if ((a00 | a10 | a01 | a11) == 0)
+        return 0;
+    const int r0 = static_cast<int>((1.0 - fx) * a00 + fx * a10);
+    const int r1 = static_cast<int>((1.0 - fx) * a01 + fx * a11);
+    return static_cast<unsigned char>(static_cast<int>((1.0 - fy) * r1 + fy * r0));
+}
+
+using F64x2 = double __attribute__((vector_size(16)));
+
+// True when no pixel of the run has any shadow (a coverage of 0 stays 0 whatever the opacity) and
+// every background pixel is opaque.
+bool IsClearOverOpaque(const unsigned char* coverage, const unsigned char* background, std::size_t pixels)
+{
+    unsigned int anyCoverage = 0;
+    unsigned int allAlpha = 255;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        anyCoverage |= coverage[i];
+        allAlpha &= background[4 * i + 3];
+    }
+    return anyCoverage == 0 && allAlpha == 255;
+}
+
+// The layer's alpha for the background rows first .. first + count - 1, every byte of them
+// written. A point that maps outside the sampling bounds (or to no point at all: a NaN) gets 0.
 template <bool Bilinear>
 void WarpRows(const ShadowMapping& mapping, const unsigned char* layer, int layerWidth, int layerHeight,
               unsigned char* alpha, unsigned int width, unsigned int first, unsigned int count)
@@ -95,30 +155,49 @@ void WarpRows(const ShadowMapping& mapping, const unsigned char* layer, int laye
     const double vLow = uLow;
     const double uHigh = Bilinear ? layerWidth + 1.0 : layerWidth - 1.0;
     const double vHigh = Bilinear ? layerHeight + 1.0 : layerHeight - 1.0;
+    // Positions in the layer are worked out a run of columns at a time, two lanes at once, each
+    // lane with exactly the operations of (x, y, 1) x M2, the division, (s, t, 1) x M1' and the
+    // division again.
+    constexpr unsigned int kRun = 128;
+    double us[kRun], vs[kRun];
     for (unsigned int row = first; row < first + count; ++row) {
         unsigned char* out = alpha + std::size_t(row) * width;
         const double y = row;
-        for (unsigned int column = 0; column < width; ++column) {
-            const double x = column;
-            const double sx = x * m2[0][0] + y * m2[1][0] + m2[2][0];
-            const double sy = x * m2[0][1] + y * m2[1][1] + m2[2][1];
-            const double sw = x * m2[0][2] + y * m2[1][2] + m2[2][2];
-            const double s = sx / sw;
-            const double t = sy / sw;
-            const double lx = s * m1[0][0] + t * m1[1][0] + m1[2][0];
-            const double ly = s * m1[0][1] + t * m1[1][1] + m1[2][1];
-            const double lw = s * m1[0][2] + t * m1[1][2] + m1[2][2];
-            const double u = lx / lw;
-            const double v = ly / lw;
-            if constexpr (Bilinear) {
-                if (u >= uLow && u <= uHigh && v >= vLow && v <= vHigh)
-                    out[column] = BilinearInterpolateAlphaChannel(layer, u, v, layerWidth, layerHeight);
-            } else {
-                if (u >= uLow && u < uHigh && v >= vLow && v < vHigh) {
-                    const std::size_t px = static_cast<std::size_t>(u + 0.5);
-                    const std::size_t py = static_cast<std::size_t>(v + 0.5);
-                    out[column] = layer[(py * std::size_t(layerWidth) + px) * 4 + 3];
+        const double ySx = y * m2[1][0], ySy = y * m2[1][1], ySw = y * m2[1][2];
+        for (unsigned int start = 0; start < width; start += kRun) {
+            const unsigned int run = width - start < kRun ? width - start : kRun;
+            for (unsigned int i = 0; i < run; i += 2) {
+                const F64x2 x = {double(start + i), double(start + i + 1)};
+                const F64x2 sx = x * m2[0][0] + ySx + m2[2][0];
+                const F64x2 sy = x * m2[0][1] + ySy + m2[2][1];
+                const F64x2 sw = x * m2[0][2] + ySw + m2[2][2];
+                const F64x2 s = sx / sw;
+                const F64x2 t = sy / sw;
+                const F64x2 lx = s * m1[0][0] + t * m1[1][0] + m1[2][0];
+                const F64x2 ly = s * m1[0][1] + t * m1[1][1] + m1[2][1];
+                const F64x2 lw = s * m1[0][2] + t * m1[1][2] + m1[2][2];
+                const F64x2 u = lx / lw;
+                const F64x2 v = ly / lw;
+                us[i] = u[0];
+                us[i + 1] = u[1];
+                vs[i] = v[0];
+                vs[i + 1] = v[1];
+            }
+            unsigned char* target = out + start;
+            for (unsigned int i = 0; i < run; ++i) {
+                const double u = us[i], v = vs[i];
+                unsigned char value = 0;
+                if constexpr (Bilinear) {
+                    if (u >= uLow && u <= uHigh && v >= vLow && v <= vHigh)
+                        value = SampleBilinear(layer, u, v, layerWidth, layerHeight);
+                } else {
+                    if (u >= uLow && u < uHigh && v >= vLow && v < vHigh) {
+                        const std::size_t px = static_cast<std::size_t>(u + 0.5);
+                        const std::size_t py = static_cast<std::size_t>(v + 0.5);
+                        value = layer[(py * std::size_t(layerWidth) + px) * 4 + 3];
+                    }
                 }
+                target[i] = value;
             }
         }
     }
@@ -129,24 +208,10 @@ void WarpRows(const ShadowMapping& mapping, const unsigned char* layer, int laye
 unsigned char BilinearInterpolateAlphaChannel(const unsigned char* layerPixels, double u, double v, int width,
                                               int height)
 {
-    // Beyond these bounds every neighbour lies outside the layer; they also keep floor and ceil
-    // inside the int range.
+    // Beyond these bounds every neighbour lies outside the layer.
     if (!(u >= -2.0 && u <= width + 1.0 && v >= -2.0 && v <= height + 1.0))
         return 0;
-    const int x0 = static_cast<int>(std::floor(u));
-    const int x1 = static_cast<int>(std::ceil(u));
-    const int y0 = static_cast<int>(std::floor(v));
-    const int y1 = static_cast<int>(std::ceil(v));
-    const double fx = x0 == x1 ? 1.0 : (u - x0) / (x1 - x0);
-    const double fy = y0 == y1 ? 1.0 : (v - y1) / (y0 - y1);
-    const auto alphaAt = [&](int x, int y) -> int {
-        if (x < 0 || x >= width || y < 0 || y >= height)
-            return 0;
-        return layerPixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + 3];
-    };
-    const int r0 = static_cast<int>((1.0 - fx) * alphaAt(x0, y0) + fx * alphaAt(x1, y0));
-    const int r1 = static_cast<int>((1.0 - fx) * alphaAt(x0, y1) + fx * alphaAt(x1, y1));
-    return static_cast<unsigned char>(static_cast<int>((1.0 - fy) * r1 + fy * r0));
+    return SampleBilinear(layerPixels, u, v, width, height);
 }
 
 ShadowCastCompositor::ShadowCastCompositor(KvAbstractImage* layer, const kvn::maths::KvRect& sourceRect,
@@ -224,7 +289,8 @@ void ShadowCastCompositor::Setup8(const KvImage8& background)
         return;
 
     const std::size_t pixels = std::size_t(width) * height;
-    std::shared_ptr<unsigned char[]> alpha(new unsigned char[pixels]());
+    // The warp writes every byte, each worker its own rows.
+    std::shared_ptr<unsigned char[]> alpha(new unsigned char[pixels]);
     const unsigned char* layer = AsImage8(*m_layer).Buffer();
     const int layerWidth = static_cast<int>(m_layer->Width());
     const int layerHeight = static_cast<int>(m_layer->Height());
@@ -276,6 +342,10 @@ void ShadowCastCompositor::Render8(KvImage8& background, unsigned char threadInd
     for (std::size_t start = 0; start < count; start += kBlock) {
         const std::size_t block = count - start < kBlock ? count - start : kBlock;
         unsigned char* pixel = target + 4 * start;
+        // Outside the shadow over an opaque background the operator gives every pixel back as it
+        // was (the tables say whether it does): skip such blocks whole.
+        if (m_over.clearKeepsOpaque && IsClearOverOpaque(coverage + start, pixel, block))
+            continue;
         for (std::size_t i = 0; i < block; ++i) {
             const unsigned char* b = pixel + 4 * i;
             const int alpha = b[3];

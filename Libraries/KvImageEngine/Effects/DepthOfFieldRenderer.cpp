@@ -1,11 +1,11 @@
 #include "KvImageEngine/Effects/DepthOfFieldRenderer.h"
 
 #include "KvCommon/KvCheck.h"
-#include "KvImageEngine/Compositors/KvBlendKernel.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
 #include "KvImageEngine/Effects/KvBlurredCopy.h"
+#include "KvImageEngine/Effects/KvEffectLanes.h"
 #include "KvImageEngine/Effects/KvEffectMath.h"
 
 #include <cmath>
@@ -92,34 +92,35 @@ void DepthOfFieldRenderer::Render8_CPP(const KvImage8& source, KvImage8& destina
     const double acrossX = ay - by, acrossY = ax - bx;
     const double crossA = ax * by, crossB = bx * ay;
 
-    std::vector<unsigned char> weights(width, m_weights[0]);
+    // One weight more than the row: the distances are worked out two at a time.
+    std::vector<unsigned char> weights(std::size_t(width) + 1, m_weights[0]);
+    const unsigned char* table = m_weights;
+    const double lineLength = m_focusLineLength;
+    const double length = m_length;
     for (unsigned int row = firstRow; row < firstRow + rowCount; ++row) {
         const double y = row;
         if (measured && m_type == KvDepthOfFieldLine) {
             const double alongRow = acrossY * y;
-            for (unsigned int column = 0; column < width; ++column) {
-                const double x = column;
-                const double distance = std::fabs(acrossX * x + alongRow + crossA - crossB) / m_focusLineLength;
-                weights[column] = m_weights[effects::TruncateToIndex(distance / m_length * 1000.0, 1000)];
+            for (unsigned int column = 0; column < width; column += 2) {
+                const effects::F64x2 x = {double(column), double(column + 1)};
+                const effects::F64x2 signedDistance = acrossX * x + alongRow + crossA - crossB;
+                const effects::F64x2 distance = (signedDistance < 0.0 ? -signedDistance : signedDistance) / lineLength;
+                const effects::F64x2 index = distance / length * 1000.0;
+                weights[column] = table[effects::TruncateToIndex(index[0], 1000)];
+                weights[column + 1] = table[effects::TruncateToIndex(index[1], 1000)];
             }
         } else if (measured) {
             const double dy = -ay - y;
             const double dy2 = dy * dy;
-            for (unsigned int column = 0; column < width; ++column) {
-                const double dx = ax - column;
-                const double distance = std::sqrt(dx * dx + dy2);
-                weights[column] = m_weights[effects::TruncateToIndex(distance / m_length * 1000.0, 1000)];
+            for (unsigned int column = 0; column < width; column += 2) {
+                const effects::F64x2 dx = ax - effects::F64x2{double(column), double(column + 1)};
+                const effects::F64x2 index = effects::SquareRoot(dx * dx + dy2) / length * 1000.0;
+                weights[column] = table[effects::TruncateToIndex(index[0], 1000)];
+                weights[column + 1] = table[effects::TruncateToIndex(index[1], 1000)];
             }
         }
-        const unsigned char* from = source.ScanLine(row);
-        const unsigned char* blurred = m_blurred->ScanLine(row);
-        unsigned char* to = destination.ScanLine(row);
-        for (unsigned int column = 0; column < width; ++column) {
-            const int w = weights[column];
-            const unsigned int i = 4 * column;
-            for (unsigned int c = 0; c < 4; ++c)
-                to[i + c] = static_cast<unsigned char>(blend::Weighted(from[i + c], blurred[i + c], w));
-        }
+        effects::MixTowardByWeight(source.ScanLine(row), m_blurred->ScanLine(row), destination.ScanLine(row),
+                                   weights.data(), width);
     }
 }
 
