@@ -198,6 +198,36 @@ TEST(ColorDifferenceKeyerTest, GreyPixelsKeepOpacityAndRampInBelowTheGreyLimit)
     }
 }
 
+TEST(ColorDifferenceKeyerTest, WideScreenAndSubjectAreasKeyLikeSinglePixels)
+{
+    // Whole blocks of screen (difference 60) and of subject (red), beside two ramp pixels with
+    // differences 10 and 20. Mean 20910 / 350 = 59.74: the screen is keyed out completely.
+    const unsigned int width = 130, height = 5;
+    std::vector<Bgra> pixels;
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x)
+            pixels.push_back(x >= 70 ? Bgra{30, 40, 220, 200} : Bgra{100, 160, 50, 255});
+    pixels[0] = {100, 110, 50, 255};
+    pixels[1] = {100, 120, 50, 255};
+    Bytes bytes;
+    for (const Bgra& p : pixels)
+        bytes.insert(bytes.end(), {p.b, p.g, p.r, p.a});
+    const auto image = MakeImage(width, height, bytes);
+
+    for (double greyDetail : {0.0, 0.3}) {
+        const RenderResult result = Key(*image, kvn::image::KvKeyColorAuto, 1.0, greyDetail, 0.33);
+        ASSERT_EQ(result.status, 0);
+        const std::vector<int> alphas = Alphas(result.pixels);
+        for (std::size_t i = 2; i < alphas.size(); ++i)
+            ASSERT_EQ(alphas[i], i % width >= 70 ? 200 : 0) << "pixel " << i << ", grey detail " << greyDetail;
+        if (greyDetail == 0.0) {
+            EXPECT_EQ(alphas[0], 255);
+            // k = 10 / 49.74 x 255 = 51: 255 x 204 / 255.
+            EXPECT_EQ(alphas[1], 204);
+        }
+    }
+}
+
 TEST(ColorDifferenceKeyerTest, BlueScreenUsesBlueAboveGreenAndRed)
 {
     // Blue differences 10 and 50 (key detail 0: thresholds 10 and 30); a green pixel is no screen.

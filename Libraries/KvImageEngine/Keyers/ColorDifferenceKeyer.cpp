@@ -100,12 +100,14 @@ struct KeyStatistics
     }
 };
 
-// What one pass over a range finds: the dominant-colour counts of the screen detection and the
-// statistics of a green and of a blue screen, each gathered only when asked for.
+// What one pass over a range finds: the statistics of a green and of a blue screen, each gathered
+// only when asked for, and, when both are, the pixels whose green ties with the larger of blue and
+// red. The screen detection needs nothing else: a pixel is blue-dominant exactly when it is a
+// blue-screen pixel, and green-dominant (ties count as green) when it is a green-screen pixel or
+// a tie.
 struct Survey
 {
-    std::uint64_t greenPixels = 0;
-    std::uint64_t bluePixels = 0;
+    std::uint64_t greenTies = 0;
     KeyStatistics green;
     KeyStatistics blue;
 };
@@ -120,28 +122,26 @@ void AddDifferences(const unsigned char (&differences)[kPixels], KeyStatistics& 
         maximum = std::max(maximum, differences[k]);
         minimumLessOne = std::min(minimumLessOne, static_cast<unsigned char>(differences[k] - 1));
     }
-    unsigned int sum = 0, count = 0;
+    // Narrow sums keep more pixels per vector: a block's sum fits 16 bits and its count a byte.
+    static_assert(kPixels * 255 <= 0xFFFF && kPixels <= 255, "block totals must fit their narrow sums");
+    std::uint16_t sum = 0;
     for (std::size_t k = 0; k < kPixels; ++k)
-        sum += differences[k];
+        sum = static_cast<std::uint16_t>(sum + differences[k]);
+    unsigned char count = 0;
     for (std::size_t k = 0; k < kPixels; ++k)
-        count += differences[k] != 0;
+        count = static_cast<unsigned char>(count + (differences[k] != 0));
     statistics.Add({count, sum, minimumLessOne + 1, maximum});
 }
 
-// Green-dominant pixels (green at least as high as blue and red: ties, grey, white and black count
-// as green) and strictly blue-dominant ones; a pixel green by the tie rule is never blue as well.
-void CountDominantColours(const ChannelPlanes& planes, Survey& survey)
+unsigned int CountGreenTies(const ChannelPlanes& planes)
 {
-    unsigned int green = 0, blue = 0;
+    unsigned char ties = 0;
     for (std::size_t k = 0; k < kPixels; ++k)
-        green += planes.green[k] >= std::max(planes.blue[k], planes.red[k]);
-    for (std::size_t k = 0; k < kPixels; ++k)
-        blue += planes.blue[k] > std::max(planes.green[k], planes.red[k]);
-    survey.greenPixels += green;
-    survey.bluePixels += blue;
+        ties = static_cast<unsigned char>(ties + (planes.green[k] == std::max(planes.blue[k], planes.red[k])));
+    return ties;
 }
 
-template <bool CountColours, bool GreenScreen, bool BlueScreen>
+template <bool GreenScreen, bool BlueScreen>
 void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey)
 {
     std::uint32_t block[kPixels];
@@ -149,8 +149,6 @@ void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey
     for (std::size_t done = 0; done < count;) {
         done += LoadBlock(block, pixels, done, count);
         const ChannelPlanes planes(block);
-        if constexpr (CountColours)
-            CountDominantColours(planes, survey);
         if constexpr (GreenScreen) {
             KeyDifferences<Screen::Green>(planes, difference);
             AddDifferences(difference, survey.green);
@@ -159,11 +157,17 @@ void SurveyPixels(const unsigned char* pixels, std::size_t count, Survey& survey
             KeyDifferences<Screen::Blue>(planes, difference);
             AddDifferences(difference, survey.blue);
         }
+        if constexpr (GreenScreen && BlueScreen)
+            survey.greenTies += CountGreenTies(planes);
     }
 }
 
-KvKeyColor DominantScreen(std::uint64_t greenPixels, std::uint64_t bluePixels)
+// Blue when strictly more pixels are blue-dominant than green-dominant, so a tie, an empty and a
+// grey picture give green.
+KvKeyColor DominantScreen(const Survey& survey)
 {
+    const std::uint64_t greenPixels = std::uint64_t(survey.green.count) + survey.greenTies;
+    const std::uint64_t bluePixels = std::uint64_t(survey.blue.count);
     return bluePixels > greenPixels ? KvKeyColorBlue : KvKeyColorGreen;
 }
 
@@ -192,12 +196,21 @@ std::vector<unsigned char> BuildGreyTable(double greyDetail, double greyThreshol
     return table;
 }
 
+// What the keying of one worker's pixels reads.
+struct KeyLookups
+{
+    const unsigned char* greyTable;  // chroma * 256 + key difference -> matte value
+    const unsigned char* alphaTable; // source alpha * 256 + matte value -> new alpha
+    int opaqueUpTo;                  // matte values up to this keep their alpha
+    int clearFrom;                   // matte values from this (and above opaqueUpTo) become 0
+};
+
 // One worker's pixels. A block's matte values and table indexes are worked out with vector
 // arithmetic; only the table lookups go pixel by pixel, and they write the output directly rather
-// than through the block, so that no wide load has to wait for narrow stores.
+// than through the block, so that no wide load has to wait for narrow stores. Blocks that lie
+// wholly inside the subject (or, without grey table, wholly on the screen) need no lookup at all.
 template <Screen S, bool WithGreyTable>
-void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t count, const unsigned char* greyTable,
-               const unsigned char* alphaTable)
+void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t count, const KeyLookups& lookups)
 {
     std::uint32_t block[kPixels];
     unsigned char difference[kPixels];
@@ -207,6 +220,27 @@ void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t c
         const std::size_t n = LoadBlock(block, pixels, done, count);
         const ChannelPlanes planes(block);
         KeyDifferences<S>(planes, difference);
+
+        // The grey treatment never raises a matte value above the key difference.
+        unsigned char largest = 0, smallest = 255;
+        for (std::size_t k = 0; k < kPixels; ++k) {
+            largest = std::max(largest, difference[k]);
+            smallest = std::min(smallest, difference[k]);
+        }
+        if (largest <= lookups.opaqueUpTo) {
+            if (output != pixels)
+                std::memcpy(output + 4 * done, pixels + 4 * done, 4 * n);
+            done += n;
+            continue;
+        }
+        if (!WithGreyTable && smallest >= lookups.clearFrom && smallest > lookups.opaqueUpTo) {
+            for (std::size_t k = 0; k < kPixels; ++k)
+                block[k] &= 0x00FFFFFFu;
+            std::memcpy(output + 4 * done, block, 4 * n);
+            done += n;
+            continue;
+        }
+
         if constexpr (WithGreyTable) {
             for (std::size_t k = 0; k < kPixels; ++k) {
                 const unsigned char b = planes.blue[k], g = planes.green[k], r = planes.red[k];
@@ -221,8 +255,8 @@ void KeyPixels(const unsigned char* pixels, unsigned char* output, std::size_t c
         for (std::size_t k = 0; k < n; ++k) {
             unsigned int entry = index[k];
             if constexpr (WithGreyTable)
-                entry = (unsigned(planes.alpha[k]) << 8) | greyTable[entry];
-            const std::uint32_t pixel = (block[k] & 0x00FFFFFFu) | (std::uint32_t(alphaTable[entry]) << 24);
+                entry = (unsigned(planes.alpha[k]) << 8) | lookups.greyTable[entry];
+            const std::uint32_t pixel = (block[k] & 0x00FFFFFFu) | (std::uint32_t(lookups.alphaTable[entry]) << 24);
             std::memcpy(output + 4 * (done + k), &pixel, 4);
         }
         done += n;
@@ -255,8 +289,7 @@ Survey SurveyImage(const KvImage8& image, unsigned char workers, SurveyFunction 
     });
     Survey sum;
     for (const Survey& part : parts) {
-        sum.greenPixels += part.greenPixels;
-        sum.bluePixels += part.bluePixels;
+        sum.greenTies += part.greenTies;
         sum.green.Add(part.green);
         sum.blue.Add(part.blue);
     }
@@ -267,8 +300,7 @@ Survey SurveyImage(const KvImage8& image, unsigned char workers, SurveyFunction 
 
 void AutoDetectKeyColor(KvImage8* image, int threadCount, KvKeyColor* result)
 {
-    const Survey survey = SurveyImage(*image, ClampWorkers(threadCount), SurveyPixels<true, false, false>);
-    *result = DominantScreen(survey.greenPixels, survey.bluePixels);
+    *result = DominantScreen(SurveyImage(*image, ClampWorkers(threadCount), SurveyPixels<true, true>));
 }
 
 ColorDifferenceKeyer::ColorDifferenceKeyer(KvKeyColor keyColor, double keyDetail, double greyDetail,
@@ -308,13 +340,13 @@ void ColorDifferenceKeyer::SetThresholds(const KvImage8& image, unsigned char wo
     KeyStatistics statistics;
     m_resolvedKeyColor = m_keyColor;
     if (m_keyColor == KvKeyColorAuto) {
-        const Survey survey = SurveyImage(image, workers, SurveyPixels<true, true, true>);
-        m_resolvedKeyColor = DominantScreen(survey.greenPixels, survey.bluePixels);
+        const Survey survey = SurveyImage(image, workers, SurveyPixels<true, true>);
+        m_resolvedKeyColor = DominantScreen(survey);
         statistics = m_resolvedKeyColor == KvKeyColorBlue ? survey.blue : survey.green;
     } else if (m_keyColor == KvKeyColorGreen) {
-        statistics = SurveyImage(image, workers, SurveyPixels<false, true, false>).green;
+        statistics = SurveyImage(image, workers, SurveyPixels<true, false>).green;
     } else if (m_keyColor == KvKeyColorBlue) {
-        statistics = SurveyImage(image, workers, SurveyPixels<false, false, true>).blue;
+        statistics = SurveyImage(image, workers, SurveyPixels<false, true>).blue;
     }
     // Any other key colour finds no screen pixel: the statistics stay empty.
 
@@ -369,18 +401,22 @@ void ColorDifferenceKeyer::Render8(const KvImage8& source, KvImage8& destination
         return;
     const unsigned char* pixels = source.Buffer() + offset;
     unsigned char* output = destination.Buffer() + offset;
-    const unsigned char* grey = m_greyTable.empty() ? nullptr : m_greyTable.data();
-    const unsigned char* alpha = m_alphaTable.data();
+    // Matte values are whole numbers: at or below the low threshold means at or below its floor,
+    // at or above the high one means at or above its ceiling (never when it is not a number).
+    const KeyLookups lookups{m_greyTable.empty() ? nullptr : m_greyTable.data(), m_alphaTable.data(),
+                             static_cast<int>(std::floor(m_lowThreshold)),
+                             std::isnan(m_highThreshold) ? 256 : static_cast<int>(std::ceil(m_highThreshold))};
+    const bool grey = lookups.greyTable != nullptr;
     if (m_resolvedKeyColor == KvKeyColorGreen && grey)
-        KeyPixels<Screen::Green, true>(pixels, output, count, grey, alpha);
+        KeyPixels<Screen::Green, true>(pixels, output, count, lookups);
     else if (m_resolvedKeyColor == KvKeyColorGreen)
-        KeyPixels<Screen::Green, false>(pixels, output, count, nullptr, alpha);
+        KeyPixels<Screen::Green, false>(pixels, output, count, lookups);
     else if (m_resolvedKeyColor == KvKeyColorBlue && grey)
-        KeyPixels<Screen::Blue, true>(pixels, output, count, grey, alpha);
+        KeyPixels<Screen::Blue, true>(pixels, output, count, lookups);
     else if (m_resolvedKeyColor == KvKeyColorBlue)
-        KeyPixels<Screen::Blue, false>(pixels, output, count, nullptr, alpha);
+        KeyPixels<Screen::Blue, false>(pixels, output, count, lookups);
     else
-        KeyPixels<Screen::None, false>(pixels, output, count, nullptr, alpha);
+        KeyPixels<Screen::None, false>(pixels, output, count, lookups);
 }
 
 int KvImageKeyer::SetAutoColorDifferenceKey(KvKeyColor keyColor, double keyDetail, double greyDetail,
