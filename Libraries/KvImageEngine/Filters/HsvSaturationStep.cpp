@@ -2,7 +2,6 @@
 
 #include "KvCommon/KvCheck.h"
 
-#include <limits>
 #include <memory>
 
 namespace kvn::image {
@@ -10,7 +9,7 @@ namespace kvn::image {
 namespace {
 // Every hue the HSV model gives a colour, as its sextant and the fraction within it, by (largest
 // channel, delta, difference of the other two): 3 x 65536 entries, built once per process with the
-// same reciprocal that the model multiplies by, and read-only afterwards.
+// reciprocal of delta that the model multiplies by, and read-only afterwards.
 class HueTable
 {
 public:
@@ -53,11 +52,7 @@ private:
 
 void HsvSaturationStep::Fill()
 {
-    // The zero entries are never used as reciprocals; they hold what 1 / 0 would be without
-    // dividing by zero, except for black, whose saturation is 0.
-    constexpr double infinity = std::numeric_limits<double>::infinity();
-    for (int d = -255; d <= 255; ++d)
-        m_reciprocalDelta[d + 255] = d == 0 ? infinity : 1.0 / double(d);
+    // Black's entry makes its saturation 0 (the model never divides by its value).
     m_reciprocalValue[0] = 0.0;
     for (int v = 1; v <= 255; ++v)
         m_reciprocalValue[v] = 1.0 / double(v);

@@ -12,14 +12,14 @@ constexpr unsigned int Picks(unsigned int red, unsigned int green, unsigned int 
 } // namespace hsv
 
 // Scales a colour's saturation in the floating-point HSV model (value = the largest channel). The
-// divisions are replaced by lookups: two reciprocal tables, and a table of the sextant and the
-// fraction of every hue that a pair of channel differences can give, so the per-pixel work is a
-// few multiplications. Shared by the saturation filter and the bleach-bypass look, which must give the
+// divisions are replaced by lookups: the reciprocals of the values, and the sextant and fraction of
+// every hue that a pair of channel differences can give, so the per-pixel work is a few
+// multiplications. Shared by the saturation filter and the bleach-bypass look, which must give the
 // same bytes.
 class HsvSaturationStep
 {
 public:
-    // Fills the reciprocal tables and fetches the hue table; call before Apply.
+    // Fills the reciprocal table and fetches the hue table; call before Apply.
     void Fill();
 
     // Rewrites red, green and blue (0..255 each) with the saturation multiplied by factor. A factor
@@ -73,7 +73,6 @@ public:
     }
 
 private:
-    double m_reciprocalDelta[511] = {}; // 1 / d for d = -255..255 (entry 255, for 0, never read)
     double m_reciprocalValue[256] = {}; // 1 / v for v = 1..255; 0 for black
     // By HueIndex, for the hue h (0 <= h < 360): trunc(h / 60) and h / 60 - trunc(h / 60).
     const unsigned char* m_hueSextants = nullptr;

@@ -65,6 +65,8 @@ HueShiftRenderer::HueShiftRenderer(double shift, double strength) : m_turn(360.0
 
 void HueShiftRenderer::Setup(KvAbstractImage*)
 {
+    // Built here on first use, so that the workers only read it.
+    HlsLookup::Instance();
     // 0..360 for every shift the engine accepts, so a hue (0..359) plus the turn stays below 720
     // and one wrap brings it back; a renderer made directly with another shift is held to that.
     const int turn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
