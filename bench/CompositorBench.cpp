@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
+#include <utility>
 
 namespace {
 
