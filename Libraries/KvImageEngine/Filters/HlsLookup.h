@@ -40,6 +40,9 @@ public:
         return m_toByte[lower + (span * weight + 30u) / 60u];
     }
 
+    // A channel on the 0..360 scale as a byte.
+    unsigned char ToByte(unsigned int value) const { return m_toByte[value]; }
+
     // How far up the ramp from the lower to the upper bound a hue of -360..720 lies, in 60ths
     // (the conversion folds the hue once).
     static unsigned int Weight(int hue);

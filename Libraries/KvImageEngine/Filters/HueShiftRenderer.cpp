@@ -1,5 +1,6 @@
 #include "KvImageEngine/Filters/HueShiftRenderer.h"
 
+#include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Filters/ChannelLayout.h"
@@ -14,11 +15,11 @@
 namespace kvn::image {
 
 namespace {
-// The conversion there and back runs on lookups: the hue and the bounds from HlsLookup, the
-// shifted hue's channel weights from the step's table. A grey's bounds give it back whatever its
-// weights, so it needs no test. mix is false at full strength.
+// The conversion there and back runs on lookups: the hue and the bounds from HlsLookup, where the
+// shifted hue puts each channel from the step's table. A grey's bounds are its own level with no
+// span, so it comes back whatever its hue. mix is false at full strength.
 template <class Layout, bool mix>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* weights, const StrengthMixTable& mixTable)
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords, const StrengthMixTable& mixTable)
 {
     const HlsLookup& lookup = HlsLookup::Instance();
     const unsigned char* from = run.source;
@@ -29,11 +30,15 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* we
                   blue = int(PixelWord::Byte(pixel, Layout::blue));
         const int max = std::max(red, std::max(green, blue));
         const int min = std::min(red, std::min(green, blue));
-        const std::uint32_t weight = weights[lookup.Hue(red, green, blue, max, min)];
+        const std::uint32_t word = hueWords[lookup.Hue(red, green, blue, max, min)];
         const std::uint32_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
-        unsigned int newRed = lookup.Channel(bounds, weight & 0xFFu);
-        unsigned int newGreen = lookup.Channel(bounds, (weight >> 8) & 0xFFu);
-        unsigned int newBlue = lookup.Channel(bounds, weight >> 16);
+        const unsigned int lower = bounds & 0xFFFFu, span = bounds >> 16;
+        const std::uint32_t levels = std::uint32_t(lookup.ToByte(lower)) |
+                                     std::uint32_t(lookup.ToByte(lower + span)) << 8 |
+                                     std::uint32_t(lookup.ToByte(lower + (span * (word >> 24) + 30u) / 60u)) << 16;
+        unsigned int newRed = (levels >> (word & 0xFFu)) & 0xFFu;
+        unsigned int newGreen = (levels >> ((word >> 8) & 0xFFu)) & 0xFFu;
+        unsigned int newBlue = (levels >> ((word >> 16) & 0xFFu)) & 0xFFu;
         if (mix) {
             newRed = mixTable.Channel(unsigned(red), newRed);
             newGreen = mixTable.Channel(unsigned(green), newGreen);
@@ -46,7 +51,7 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* we
 }
 
 template <class Layout>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* weights, double keep,
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords, double keep,
                const StrengthMixTable& mixTable)
 {
     if (keep == 1.0) {
@@ -54,9 +59,9 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* we
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (keep == 0.0) {
-        ShiftHues<Layout, false>(run, weights, mixTable);
+        ShiftHues<Layout, false>(run, hueWords, mixTable);
     } else {
-        ShiftHues<Layout, true>(run, weights, mixTable);
+        ShiftHues<Layout, true>(run, hueWords, mixTable);
     }
 }
 } // namespace
@@ -74,8 +79,25 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
         int shifted = hue + turn;
         if (shifted > 359)
             shifted -= 360;
-        m_weights[hue] = HlsLookup::Weight(shifted + 120) | HlsLookup::Weight(shifted) << 8 |
-                         HlsLookup::Weight(shifted - 120) << 16;
+        // Channel hues 120 degrees apart: at most one lies on a ramp (weight 1..59).
+        const unsigned int weights[3] = {HlsLookup::Weight(shifted + 120), HlsLookup::Weight(shifted),
+                                         HlsLookup::Weight(shifted - 120)};
+        std::uint32_t word = 0;
+        int ramps = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const unsigned int weight = weights[channel];
+            std::uint32_t offset = 0;
+            if (weight == 60) {
+                offset = 8;
+            } else if (weight != 0) {
+                offset = 16;
+                word |= weight << 24;
+                ++ramps;
+            }
+            word |= offset << (8 * channel);
+        }
+        KV_CHECK(ramps <= 1, "two hue ramps");
+        m_hueWords[hue] = word;
     }
     m_mix.Build(m_keep);
 }
@@ -95,9 +117,9 @@ void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, un
     if (run.IsEmpty())
         return;
     if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ShiftHues<ArgbLayout>(run, m_weights, m_keep, m_mix);
+        ShiftHues<ArgbLayout>(run, m_hueWords, m_keep, m_mix);
     else
-        ShiftHues<BgraLayout>(run, m_weights, m_keep, m_mix);
+        ShiftHues<BgraLayout>(run, m_hueWords, m_keep, m_mix);
 }
 
 int KvImageProcessor::SetHueShift(double hue, double strength)

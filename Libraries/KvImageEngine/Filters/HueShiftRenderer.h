@@ -17,7 +17,8 @@ public:
     // shift in degrees 0..360, strength 0..1.
     HueShiftRenderer(double shift, double strength);
 
-    // Works out, for each of the 360 hues, where the shifted hue puts each channel.
+    // Works out, for each of the 360 hues, where the shifted hue puts each channel: at the lower or
+    // the upper lightness bound, or (one channel at most) on the ramp between them.
     void Setup(KvAbstractImage* source) override;
 
     // A source that is not 8-bit is left alone.
@@ -30,8 +31,9 @@ public:
 private:
     double m_turn; // 360 - shift
     double m_keep; // 1 - strength
-    // By hue: the weights of red | green << 8 | blue << 16 at the shifted hue.
-    std::uint32_t m_weights[360] = {};
+    // By hue: for red | green << 8 | blue << 16, the bit offset of its byte among lower bound (0),
+    // upper bound (8) and ramp (16); the ramp's weight (0..60) in the top byte.
+    std::uint32_t m_hueWords[360] = {};
     StrengthMixTable m_mix;
 };
 
