@@ -8,6 +8,9 @@
 #include "KvImageEngine/Effects/KvBlurredCopy.h"
 #include "KvImageEngine/Effects/KvEffectMath.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace kvn::image {
 
 DiffuseRenderer::DiffuseRenderer(unsigned int radius, double opacity, double renderScale, KvDownsampleFactor factor,
@@ -51,14 +54,30 @@ void DiffuseRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination,
     const unsigned char* from = source.Buffer() + offset;
     const unsigned char* blurred = m_blurred->Buffer() + offset;
     unsigned char* to = destination.Buffer() + offset;
-    for (unsigned long i = 0; i < bytes; i += 4) {
-        // The Normal blend of BlendPixel, which needs no table.
-        const int strength = m_strength[blurred[i + 3]];
-        const unsigned char alpha = from[i + 3];
-        to[i + 0] = static_cast<unsigned char>(blend::Weighted(from[i + 0], blurred[i + 0], strength));
-        to[i + 1] = static_cast<unsigned char>(blend::Weighted(from[i + 1], blurred[i + 1], strength));
-        to[i + 2] = static_cast<unsigned char>(blend::Weighted(from[i + 2], blurred[i + 2], strength));
-        to[i + 3] = alpha;
+    const std::size_t pixels = bytes / 4;
+    // The Normal blend of BlendPixel, which needs no table, four pixels side by side.
+    using blend::I32x4;
+    using blend::U32x4;
+    std::size_t p = 0;
+    for (; p + 4 <= pixels; p += 4) {
+        const unsigned char* f = blurred + 4 * p;
+        const I32x4 strength = {m_strength[f[3]], m_strength[f[7]], m_strength[f[11]], m_strength[f[15]]};
+        U32x4 pixel, glow;
+        std::memcpy(&pixel, from + 4 * p, 16);
+        std::memcpy(&glow, f, 16);
+        U32x4 out = pixel & 0xFF000000u;
+#pragma GCC unroll 3
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= U32x4(blend::Weighted(blend::ChannelOf(pixel, shift), blend::ChannelOf(glow, shift), strength))
+                   << shift;
+        std::memcpy(to + 4 * p, &out, 16);
+    }
+    for (; p < pixels; ++p) {
+        const int strength = m_strength[blurred[4 * p + 3]];
+        const unsigned char alpha = from[4 * p + 3];
+        for (int c = 0; c < 3; ++c)
+            to[4 * p + c] = static_cast<unsigned char>(blend::Weighted(from[4 * p + c], blurred[4 * p + c], strength));
+        to[4 * p + 3] = alpha;
     }
 }
 

@@ -8,30 +8,53 @@
 #include "KvImageEngine/Effects/KvEffectMath.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace kvn::image {
 
 namespace {
 
 // Each source colour byte moved toward its blend with the blurred byte (BlendPixel with the source
-// underneath), the source alpha in byte 3; then the block goes over the destination.
+// underneath), the source alpha in byte 3, four pixels side by side; then the block goes over the
+// destination.
 template <bool Replace, class Blend>
 void GlowRun(const unsigned char* source, const unsigned char* blurred, unsigned char* destination,
              std::size_t pixels, const unsigned char* strengthOf, const unsigned char* identity,
              const blend::OverTables& over, Blend blendOf)
 {
+    using blend::I32x4;
+    using blend::U32x4;
     constexpr std::size_t kBlock = 256;
     unsigned char painted[4 * kBlock];
     for (std::size_t start = 0; start < pixels; start += kBlock) {
         const std::size_t count = pixels - start < kBlock ? pixels - start : kBlock;
         const unsigned char* s = source + 4 * start;
         const unsigned char* f = blurred + 4 * start;
-        for (std::size_t i = 0; i < 4 * count; i += 4) {
-            const int strength = strengthOf[f[i + 3]];
-            for (int c = 0; c < 3; ++c)
-                painted[i + c] = static_cast<unsigned char>(
-                    Replace ? f[i + c] : blend::Weighted(s[i + c], blendOf(f[i + c], s[i + c]), strength));
-            painted[i + 3] = s[i + 3];
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            U32x4 from, glow;
+            std::memcpy(&from, s + 4 * i, 16);
+            std::memcpy(&glow, f + 4 * i, 16);
+            const I32x4 strength = {strengthOf[f[4 * i + 3]], strengthOf[f[4 * i + 7]], strengthOf[f[4 * i + 11]],
+                                    strengthOf[f[4 * i + 15]]};
+            U32x4 out = from & 0xFF000000u;
+#pragma GCC unroll 3
+            for (int shift = 0; shift < 24; shift += 8) {
+                const I32x4 base = blend::ChannelOf(from, shift);
+                const I32x4 top = blend::ChannelOf(glow, shift);
+                const I32x4 mixed = Replace ? top : blend::Weighted(base, blendOf(top, base), strength);
+                out |= U32x4(mixed) << shift;
+            }
+            std::memcpy(painted + 4 * i, &out, 16);
+        }
+        for (; i < count; ++i) {
+            const int strength = strengthOf[f[4 * i + 3]];
+            for (int c = 0; c < 3; ++c) {
+                const int base = s[4 * i + c], top = f[4 * i + c];
+                painted[4 * i + c] =
+                    static_cast<unsigned char>(Replace ? top : blend::Weighted(base, blendOf(top, base), strength));
+            }
+            painted[4 * i + 3] = s[4 * i + 3];
         }
         blend::CompositeOverRun<false>(painted, painted, destination + 4 * start, count, identity, over);
     }

@@ -4,11 +4,13 @@
 #include "KvImageEngine/Compositors/KvBlendKernel.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Effects/KvEffectLanes.h"
 #include "KvImageEngine/Effects/KvEffectMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -93,34 +95,54 @@ void VignetteRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination
     const double band = 2.0 * m_softness;
 
     const int columns = x2 - x1 + 1;
-    std::vector<double> columnShare(static_cast<std::size_t>(columns));
+    // One entry more than the run: distances are worked out two at a time.
+    std::vector<double> columnShare(static_cast<std::size_t>(columns) + 1, 0.0);
     for (int i = 0; i < columns; ++i)
         columnShare[i] = AxisShare(centreX, x1 + i, halfWidth);
-    std::vector<unsigned char> strength(static_cast<std::size_t>(columns));
+    std::vector<unsigned char> strength(static_cast<std::size_t>(columns) + 1);
+    const auto weightAt = [&](double distance) -> int {
+        if (distance < inner)
+            return 0;
+        if (distance > outer)
+            return 255;
+        // Softness 0 leaves only distance 1 here, where the index would be 0 / 0.
+        return m_profile[effects::TruncateToIndex((distance - inner) * 1000.0 / band, 1000)];
+    };
 
-    const int blue = m_colour.blue, green = m_colour.green, red = m_colour.red;
+    using blend::I32x4;
+    using blend::U32x4;
+    const I32x4 colour[3] = {I32x4{} + m_colour.blue, I32x4{} + m_colour.green, I32x4{} + m_colour.red};
+    const bool inPlace = source.Buffer() == destination.Buffer();
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
         const double rowShare = AxisShare(centreY, static_cast<int>(y), halfHeight);
-        for (int i = 0; i < columns; ++i) {
-            const double distance = std::sqrt(columnShare[i] + rowShare);
-            int weight;
-            if (distance < inner)
-                weight = 0;
-            else if (distance > outer)
-                weight = 255;
-            else
-                // Softness 0 leaves only distance 1 here, where the index would be 0 / 0.
-                weight = m_profile[effects::TruncateToIndex((distance - inner) * 1000.0 / band, 1000)];
-            strength[i] = m_strength[weight];
+        for (int i = 0; i < columns; i += 2) {
+            const effects::F64x2 distance =
+                effects::SquareRoot(effects::F64x2{columnShare[i], columnShare[i + 1]} + rowShare);
+            strength[i] = m_strength[weightAt(distance[0])];
+            strength[i + 1] = m_strength[weightAt(distance[1])];
         }
-        const unsigned char* from = source.ScanLine(static_cast<unsigned int>(y)) + 4 * x1;
-        unsigned char* to = destination.ScanLine(static_cast<unsigned int>(y)) + 4 * x1;
-        for (int i = 0; i < columns; ++i, from += 4, to += 4) {
+        const unsigned char* from = source.ScanLine(static_cast<unsigned int>(y)) + 4 * std::size_t(x1);
+        unsigned char* to = destination.ScanLine(static_cast<unsigned int>(y)) + 4 * std::size_t(x1);
+        int i = 0;
+        for (; i + 4 <= columns; i += 4) {
+            const I32x4 t = {strength[i], strength[i + 1], strength[i + 2], strength[i + 3]};
+            if ((t[0] | t[1] | t[2] | t[3]) == 0 && inPlace)
+                continue;
+            U32x4 pixels, target;
+            std::memcpy(&pixels, from + 4 * i, 16);
+            std::memcpy(&target, to + 4 * i, 16);
+            // The destination keeps its own alpha.
+            U32x4 out = target & 0xFF000000u;
+#pragma GCC unroll 3
+            for (int c = 0; c < 3; ++c)
+                out |= U32x4(blend::Weighted(blend::ChannelOf(pixels, 8 * c), colour[c], t)) << (8 * c);
+            std::memcpy(to + 4 * i, &out, 16);
+        }
+        for (; i < columns; ++i) {
             const int t = strength[i];
-            const int s0 = from[0], s1 = from[1], s2 = from[2];
-            to[0] = static_cast<unsigned char>(blend::Weighted(s0, blue, t));
-            to[1] = static_cast<unsigned char>(blend::Weighted(s1, green, t));
-            to[2] = static_cast<unsigned char>(blend::Weighted(s2, red, t));
+            to[4 * i + 0] = static_cast<unsigned char>(blend::Weighted(from[4 * i + 0], m_colour.blue, t));
+            to[4 * i + 1] = static_cast<unsigned char>(blend::Weighted(from[4 * i + 1], m_colour.green, t));
+            to[4 * i + 2] = static_cast<unsigned char>(blend::Weighted(from[4 * i + 2], m_colour.red, t));
         }
     }
 }
