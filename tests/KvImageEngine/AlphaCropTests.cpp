@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,10 +15,20 @@ using kvn::image::KvImageKeyer;
 
 namespace {
 
+// RunKeyer's worker counts, then eight workers as well (the usual processor count): every count
+// must give the same bytes.
+RenderResult RunKeyerOnEveryCount(const KvImage8& source, const std::function<int(KvImageKeyer&)>& queue,
+                                  const RunOptions& options = {})
+{
+    RenderResult result = RunKeyer(source, queue, options);
+    EXPECT_TRUE(RunEngine<KvImageKeyer>(source, 8, queue, options).pixels == result.pixels) << "with 8 workers";
+    return result;
+}
+
 RenderResult Crop(const KvImage8& source, double left, double top, double right, double bottom,
                   const RunOptions& options = {})
 {
-    return RunKeyer(
+    return RunKeyerOnEveryCount(
         source, [&](KvImageKeyer& keyer) { return keyer.SetAlphaCrop(left, top, right, bottom); }, options);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -71,9 +72,19 @@ std::vector<int> Alphas(const Bytes& pixels)
     return alphas;
 }
 
+// RunKeyer's worker counts, then eight workers as well (the usual processor count): every count
+// must give the same bytes.
+RenderResult RunKeyerOnEveryCount(const KvImage8& source, const std::function<int(KvImageKeyer&)>& queue,
+                                  const RunOptions& options = {})
+{
+    RenderResult result = RunKeyer(source, queue, options);
+    EXPECT_TRUE(RunEngine<KvImageKeyer>(source, 8, queue, options).pixels == result.pixels) << "with 8 workers";
+    return result;
+}
+
 RenderResult Key(const KvImage8& source, KvKeyColor color, double keyDetail, double greyDetail, double greyThreshold)
 {
-    return RunKeyer(source, [&](KvImageKeyer& keyer) {
+    return RunKeyerOnEveryCount(source, [&](KvImageKeyer& keyer) {
         return keyer.SetAutoColorDifferenceKey(color, keyDetail, greyDetail, greyThreshold);
     });
 }
@@ -262,14 +273,14 @@ TEST(ColorDifferenceKeyerTest, LeavesAlphaAloneWhenThereIsNothingToKey)
 
 TEST(ColorDifferenceKeyerTest, NeverChangesColourAndDoesNotDependOnWorkers)
 {
-    // RunKeyer compares 1, 2, 3 and 7 workers; odd sizes leave uneven ranges.
+    // Every worker count gives the same bytes; odd sizes leave uneven ranges.
     for (const auto& [blueScreen, keyDetail, greyDetail, greyThreshold] : std::vector<std::tuple<bool, double, double, double>>{
              {false, 1.0, 0.0, 0.33}, {false, 0.3, 0.6, 0.2}, {true, 0.0, 1.0, 0.0}, {true, 0.5, 0.4, 0.5}}) {
         auto picture = ScreenPicture(67, 31, blueScreen);
         for (bool inPlace : {false, true}) {
             RunOptions options;
             options.inPlace = inPlace;
-            const RenderResult result = RunKeyer(
+            const RenderResult result = RunKeyerOnEveryCount(
                 *picture,
                 [&](KvImageKeyer& keyer) {
                     return keyer.SetAutoColorDifferenceKey(kvn::image::KvKeyColorAuto, keyDetail, greyDetail,

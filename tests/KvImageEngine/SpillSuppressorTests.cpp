@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -23,9 +24,19 @@ struct SpillSettings
     double red = 0.0, green = 0.0, blue = 0.0, bias = 0.0;
 };
 
+// RunKeyer's worker counts, then eight workers as well (the usual processor count): every count
+// must give the same bytes.
+RenderResult RunKeyerOnEveryCount(const KvImage8& source, const std::function<int(KvImageKeyer&)>& queue,
+                                  const RunOptions& options = {})
+{
+    RenderResult result = RunKeyer(source, queue, options);
+    EXPECT_TRUE(RunEngine<KvImageKeyer>(source, 8, queue, options).pixels == result.pixels) << "with 8 workers";
+    return result;
+}
+
 RenderResult Suppress(const KvImage8& source, const SpillSettings& s, const RunOptions& options = {})
 {
-    return RunKeyer(
+    return RunKeyerOnEveryCount(
         source,
         [&](KvImageKeyer& keyer) {
             return keyer.SetSpillSuppression(s.channel, s.type, s.opacity, s.red, s.green, s.blue, s.bias);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -21,10 +22,20 @@ const KvWhiteErodeDirection kCentred = kvn::image::KvErodeCentred;
 const KvWhiteErodeDirection kTrailing = kvn::image::KvErodeTrailing;
 const KvWhiteErodeDirection kLeading = kvn::image::KvErodeLeading;
 
+// RunKeyer's worker counts, then eight workers as well (the usual processor count): every count
+// must give the same bytes.
+RenderResult RunKeyerOnEveryCount(const KvImage8& source, const std::function<int(KvImageKeyer&)>& queue,
+                                  const RunOptions& options = {})
+{
+    RenderResult result = RunKeyer(source, queue, options);
+    EXPECT_TRUE(RunEngine<KvImageKeyer>(source, 8, queue, options).pixels == result.pixels) << "with 8 workers";
+    return result;
+}
+
 RenderResult Erode(const KvImage8& source, KvWhiteErodeDirection direction, int distance,
                    const RunOptions& options = {})
 {
-    return RunKeyer(
+    return RunKeyerOnEveryCount(
         source, [&](KvImageKeyer& keyer) { return keyer.SetWhiteErode(direction, distance); }, options);
 }
 
@@ -112,8 +123,8 @@ TEST(WhiteErodeRendererTest, MakesTheHolesOfEachDirection)
 
 TEST(WhiteErodeRendererTest, MatchesThePlainMinimumAndNeverTouchesColour)
 {
-    // Wider than one 64-column strip and taller than one tile of rows, both odd; RunKeyer compares
-    // 1, 2, 3 and 7 workers.
+    // Wider than one 64-column strip and taller than one tile of rows, both odd, and run with
+    // 1, 2, 3, 7 and 8 workers.
     auto noise = MakeNoiseImage(83, 301, 17);
     // Stretches of high alpha so that erosion has something to shrink.
     for (unsigned int y = 0; y < noise->Height(); ++y)
