@@ -104,6 +104,24 @@ TEST(YUVBlurRendererTest, RadiusZeroGivesTheConversionRoundTrip)
     }
 }
 
+// Every red and blue value against every other, with greens spread over their range, plus the two
+// colours whose blue difference lands exactly on +200 and -200, where the double-precision product
+// truncates below the exact one.
+TEST(YUVBlurRendererTest, ConversionFollowsTheFormulasForManyColours)
+{
+    Bytes bytes;
+    for (int blue = 0; blue < 256; ++blue)
+        for (int red = 0; red < 256; ++red)
+            bytes.insert(bytes.end(), {static_cast<unsigned char>(blue),
+                                       static_cast<unsigned char>((red * 7 + blue * 13) & 255),
+                                       static_cast<unsigned char>(red), static_cast<unsigned char>(red ^ blue)});
+    bytes.insert(bytes.end(), {255, 45, 0, 255, 0, 212, 255, 255});
+    bytes.resize(std::size_t(258) * 256 * 4, 0);
+    const auto source = MakeImage(258, 256, bytes);
+    EXPECT_EQ(YUVBlur(*source, 0, KvYUVBlurStack).pixels, Reference(*source, 0, 3));
+    EXPECT_EQ(YUVBlur(*source, 1, KvYUVBlurBox).pixels, Reference(*source, 1, 2));
+}
+
 // Box windows shrink at the ends, the stack window repeats the edge; odd sizes, one-pixel lines
 // and radii beyond the image, each with 1, 2, 3 and 7 workers.
 TEST(YUVBlurRendererTest, MatchesReferenceForEveryBlurType)

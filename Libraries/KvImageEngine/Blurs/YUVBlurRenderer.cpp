@@ -9,9 +9,11 @@
 #include "KvImageEngine/Core/KvWorkerThreads.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -84,29 +86,151 @@ void RunOrThrow(unsigned char workers, const std::function<void(unsigned char, u
         throw std::runtime_error("YUV blur worker failed");
 }
 
-void ConvertToYUV(const unsigned char* pixels, unsigned char* yuv, std::size_t bytes)
+void ConvertToYUVByTables(const unsigned char* pixels, unsigned char* yuv, std::size_t bytes)
 {
     const YUVTables& t = ConversionTables();
     for (std::size_t i = 0; i < bytes; i += 4) {
-        const int blue = pixels[i], green = pixels[i + 1], red = pixels[i + 2];
+        const int blue = pixels[i], green = pixels[i + 1], red = pixels[i + 2], alpha = pixels[i + 3];
         const int luma = t.lumaOfRed[red] + t.lumaOfGreen[green] + t.lumaOfBlue[blue];
         yuv[i + kV] = t.vOfRedMinusLuma[red - luma + 255];
         yuv[i + kU] = t.uOfBlueMinusLuma[blue - luma + 255];
         yuv[i + kY] = static_cast<unsigned char>(luma);
-        yuv[i + kAlpha] = pixels[i + 3];
+        yuv[i + kAlpha] = static_cast<unsigned char>(alpha);
     }
+}
+
+void ConvertFromYUVByTables(const unsigned char* yuv, unsigned char* pixels, std::size_t bytes)
+{
+    const YUVTables& t = ConversionTables();
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        const int v = yuv[i + kV], u = yuv[i + kU], luma = yuv[i + kY], alpha = yuv[i + kAlpha];
+        pixels[i] = ClampToByte(luma + t.blueOfU[u]);
+        pixels[i + 1] = ClampToByte(luma - t.greenOfU[u] - t.greenOfV[v]);
+        pixels[i + 2] = ClampToByte(luma + t.redOfV[v]);
+        pixels[i + 3] = static_cast<unsigned char>(alpha);
+    }
+}
+
+// Four pixels at a time: each product of the conversions is a single-precision product truncated
+// toward zero. Every factor is the float that gives, for every integer the product can see, the
+// same truncation as the double-precision product of the tables; the factors are found and checked
+// over those whole (small) ranges once, and the tables are used where no such float exists or the
+// bytes of a pixel do not map to its lanes in little-endian order.
+typedef std::uint32_t PixelLanes __attribute__((vector_size(16)));
+
+class YUVFactors
+{
+public:
+    enum Product { LumaOfRed, LumaOfGreen, LumaOfBlue, VOfDifference, UOfDifference, BlueOfU, GreenOfU, GreenOfV,
+                   RedOfV, ProductCount };
+
+    YUVFactors()
+    {
+        const struct
+        {
+            double factor;
+            int low, high;
+        } products[ProductCount] = {{0.299, 0, 255},   {0.587, 0, 255},   {0.114, 0, 255},
+                                    {0.713, -255, 255}, {0.565, -255, 255}, {1.77, -128, 127},
+                                    {0.344, -128, 127}, {0.714, -128, 127}, {1.403, -128, 127}};
+        m_usable = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+        for (int p = 0; p < ProductCount && m_usable; ++p)
+            m_usable = FindFactor(products[p].factor, products[p].low, products[p].high, m_factors[p]);
+    }
+
+    bool Usable() const { return m_usable; }
+    float operator[](Product p) const { return m_factors[p]; }
+
+private:
+    static bool Matches(float candidate, double factor, int low, int high)
+    {
+        for (int x = low; x <= high; ++x)
+            if (int(float(x) * candidate) != int(x * factor))
+                return false;
+        return true;
+    }
+
+    static bool FindFactor(double factor, int low, int high, float& found)
+    {
+        float up = float(factor), down = float(factor);
+        for (int step = 0; step < 64; ++step) {
+            for (float candidate : {down, up}) {
+                if (Matches(candidate, factor, low, high)) {
+                    found = candidate;
+                    return true;
+                }
+            }
+            down = std::nextafter(down, 0.0f);
+            up = std::nextafter(up, 2.0f);
+        }
+        return false;
+    }
+
+    float m_factors[ProductCount] = {};
+    bool m_usable = false;
+};
+
+const YUVFactors& ConversionFactors()
+{
+    static const YUVFactors factors;
+    return factors;
+}
+
+inline IntLanes TruncatedProduct(IntLanes x, float factor)
+{
+    return __builtin_convertvector(__builtin_convertvector(x, FloatLanes) * factor, IntLanes);
+}
+
+inline IntLanes ClampLanesToByte(IntLanes x)
+{
+    x = x < 0 ? IntLanes{} : x;
+    return x > 255 ? IntLanes{} + 255 : x;
+}
+
+void ConvertToYUV(const unsigned char* pixels, unsigned char* yuv, std::size_t bytes)
+{
+    const YUVFactors& f = ConversionFactors();
+    if (!f.Usable())
+        return ConvertToYUVByTables(pixels, yuv, bytes);
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        PixelLanes px;
+        std::memcpy(&px, pixels + i, sizeof px);
+        const IntLanes blue = IntLanes(px & 0xFF), green = IntLanes((px >> 8) & 0xFF),
+                       red = IntLanes((px >> 16) & 0xFF);
+        const IntLanes luma = TruncatedProduct(red, f[YUVFactors::LumaOfRed])
+                              + TruncatedProduct(green, f[YUVFactors::LumaOfGreen])
+                              + TruncatedProduct(blue, f[YUVFactors::LumaOfBlue]);
+        const IntLanes v = TruncatedProduct(red - luma, f[YUVFactors::VOfDifference]) + 128;
+        const IntLanes u = TruncatedProduct(blue - luma, f[YUVFactors::UOfDifference]) + 128;
+        const PixelLanes out = (PixelLanes(ClampLanesToByte(v)) << (8 * kV))
+                               | (PixelLanes(ClampLanesToByte(u)) << (8 * kU)) | (PixelLanes(luma) << (8 * kY))
+                               | ((px >> 24) << (8 * kAlpha));
+        std::memcpy(yuv + i, &out, sizeof out);
+    }
+    ConvertToYUVByTables(pixels + i, yuv + i, bytes - i);
 }
 
 void ConvertFromYUV(const unsigned char* yuv, unsigned char* pixels, std::size_t bytes)
 {
-    const YUVTables& t = ConversionTables();
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        const int v = yuv[i + kV], u = yuv[i + kU], luma = yuv[i + kY];
-        pixels[i] = ClampToByte(luma + t.blueOfU[u]);
-        pixels[i + 1] = ClampToByte(luma - t.greenOfU[u] - t.greenOfV[v]);
-        pixels[i + 2] = ClampToByte(luma + t.redOfV[v]);
-        pixels[i + 3] = yuv[i + kAlpha];
+    const YUVFactors& f = ConversionFactors();
+    if (!f.Usable())
+        return ConvertFromYUVByTables(yuv, pixels, bytes);
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        PixelLanes px;
+        std::memcpy(&px, yuv + i, sizeof px);
+        const IntLanes v = IntLanes((px >> (8 * kV)) & 0xFF) - 128, u = IntLanes((px >> (8 * kU)) & 0xFF) - 128,
+                       luma = IntLanes((px >> (8 * kY)) & 0xFF);
+        const IntLanes blue = luma + TruncatedProduct(u, f[YUVFactors::BlueOfU]);
+        const IntLanes green = luma - TruncatedProduct(u, f[YUVFactors::GreenOfU])
+                               - TruncatedProduct(v, f[YUVFactors::GreenOfV]);
+        const IntLanes red = luma + TruncatedProduct(v, f[YUVFactors::RedOfV]);
+        const PixelLanes out = PixelLanes(ClampLanesToByte(blue)) | (PixelLanes(ClampLanesToByte(green)) << 8)
+                               | (PixelLanes(ClampLanesToByte(red)) << 16) | ((px >> (8 * kAlpha)) << 24);
+        std::memcpy(pixels + i, &out, sizeof out);
     }
+    ConvertFromYUVByTables(yuv + i, pixels + i, bytes - i);
 }
 
 // The box mean divides by the number of window positions inside the line, 1 .. 2r + 1, with the
