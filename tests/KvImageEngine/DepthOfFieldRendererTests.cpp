@@ -204,6 +204,21 @@ TEST(DepthOfFieldRenderer, PreviewScalesTheBlurOnly)
     EXPECT_EQ(RunInPlace(*image, d, KvDownsampleQuarter).pixels, Expected(source, blurred, 15, d));
 }
 
+// A copy large enough to take its memory straight from the system is still clear outside the
+// rectangle.
+TEST(DepthOfFieldRenderer, LargeImage)
+{
+    auto image = MakeNoiseImage(1501, 1499, 24);
+    const Bytes source = enginetest::Pixels(*image);
+    DepthOfField d;
+    d.type = KvDepthOfFieldPoint;
+    d.focus = KvPoint2F(700.0, -650.0);
+    d.length = 1501.0;
+    d.bounds = KvRect(KvPoint2(100, 200), KvPoint2(1300, 1200));
+    const Bytes blurred = lenstest::BlurredCopy(*image, d.radius, d.bounds, d.renderScale, KvDownsampleNone);
+    EXPECT_EQ(RunInPlace(*image, d).pixels, Expected(source, blurred, 1501, d));
+}
+
 TEST(DepthOfFieldRenderer, FailedBlurFailsTheStep)
 {
     DepthOfField d;
