@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,152 @@ TEST(CompositeItemQueue, DepthOfFieldIsLeftToItsOwnStep)
     ProcessorRun run;
     item.AddToImageProcessor(*run, kvn::maths::KvRect(kvn::maths::KvPoint2(0, 0), 13, 9), 1.0);
     EXPECT_EQ(run->RenderQueueCount(), 0);
+}
+
+// Queueing: the item's call must render exactly like a direct processor call with the arguments
+// the item is meant to pass, over a picture large enough that the soft-focus radii used here
+// are not limited.
+using kvn::image::KvImageProcessor;
+using ProcessorCall = std::function<int(KvImageProcessor&)>;
+
+unsigned int const kWidth = 37;
+unsigned int const kHeight = 31;
+
+kvn::maths::KvRect CanvasRect()
+{
+    return kvn::maths::KvRect(kvn::maths::KvPoint2(2, 1), kvn::maths::KvPoint2(35, 29));
+}
+
+kvn::image::KvTintType TintKind(int value) { return static_cast<kvn::image::KvTintType>(value); }
+
+kvn::image::KvPixel8_RGB Rgb(int red, int green, int blue)
+{
+    kvn::image::KvPixel8_RGB colour;
+    colour.red = static_cast<std::uint8_t>(red);
+    colour.green = static_cast<std::uint8_t>(green);
+    colour.blue = static_cast<std::uint8_t>(blue);
+    return colour;
+}
+
+struct QueueCase {
+    std::string name;
+    std::function<std::shared_ptr<AbstractCompositeItem>()> make;
+    double renderScale;
+    kvn::image::KvDownsampleFactor factor;
+    ProcessorCall expected; // empty: nothing may be queued
+    ProcessorCall wrong;    // a plausible wrong call the picture must tell apart
+};
+
+std::shared_ptr<AbstractCompositeItem> TealVignette(double horizontalStretch)
+{
+    auto item = std::make_shared<VignetteCompositeItem>();
+    item->SetColor(QColor(10, 200, 255, 128));
+    item->SetVignetteType(VignetteLight);
+    item->SetHorizontalStretch(horizontalStretch);
+    item->SetVerticalStretch(1.2);
+    item->SetSoftness(0.4);
+    item->SetCurvature(1);
+    item->SetOpacity(0.8);
+    return item;
+}
+
+std::shared_ptr<AbstractCompositeItem> TintOf(int kind, double strength)
+{
+    auto item = std::make_shared<TintCompositeItem>();
+    item->SetTintType(TintKind(kind));
+    item->SetStrength(strength);
+    return item;
+}
+
+std::vector<QueueCase> QueueCases()
+{
+    using kvn::image::BlendLighten;
+    using kvn::image::BlendScreen;
+    using kvn::image::KvDownsampleNone;
+    using kvn::image::KvDownsampleQuarter;
+    return {
+        {"TintSepia", [] { return TintOf(1, 0.5); }, 0.5, KvDownsampleNone,
+         [](KvImageProcessor& p) { return p.SetTint(TintKind(1), 0.5); },
+         [](KvImageProcessor& p) { return p.SetTint(TintKind(0), 0.5); }},
+        {"TintToneTable", [] { return TintOf(7, 1.0); }, 1.0, KvDownsampleNone,
+         [](KvImageProcessor& p) { return p.SetTint(TintKind(7), 1.0); },
+         [](KvImageProcessor& p) { return p.SetTint(TintKind(6), 1.0); }},
+        {"TintRefused", [] { return TintOf(1, 1.5); }, 1.0, KvDownsampleNone, nullptr, nullptr},
+        {"Vignette", [] { return TealVignette(1.0); }, 0.5, KvDownsampleNone,
+         [](KvImageProcessor& p) { return p.SetVignette(Rgb(10, 200, 255), 1.0, 1.2, 0.4, 1, 0.8, CanvasRect()); },
+         [](KvImageProcessor& p) { return p.SetVignette(Rgb(255, 200, 10), 1.0, 1.2, 0.4, 1, 0.8, CanvasRect()); }},
+        {"VignetteQuarter", [] { return TealVignette(2.0); }, 0.25, KvDownsampleQuarter,
+         [](KvImageProcessor& p) { return p.SetVignette(Rgb(10, 200, 255), 2.0, 1.2, 0.4, 1, 0.8, CanvasRect()); },
+         [](KvImageProcessor& p) { return p.SetVignette(Rgb(10, 200, 255), 1.2, 2.0, 0.4, 1, 0.8, CanvasRect()); }},
+        {"VignetteRefused", [] { return TealVignette(2.5); }, 1.0, KvDownsampleNone, nullptr, nullptr},
+        {"SoftFocusQuarterScale", [] { return std::make_shared<SoftFocusCompositeItem>(BlendLighten, 30, 0.5); },
+         0.25, KvDownsampleNone,
+         [](KvImageProcessor& p) { return p.SetSoftFocus(BlendLighten, 7, 0.5, CanvasRect(), 0.25); },
+         [](KvImageProcessor& p) { return p.SetSoftFocus(BlendLighten, 8, 0.5, CanvasRect(), 0.25); }},
+        {"SoftFocusFullScale", [] { return std::make_shared<SoftFocusCompositeItem>(BlendScreen, 30, 0.9); }, 1.0,
+         KvDownsampleNone, [](KvImageProcessor& p) { return p.SetSoftFocus(BlendScreen, 30, 0.9, CanvasRect(), 1.0); },
+         [](KvImageProcessor& p) { return p.SetSoftFocus(BlendLighten, 30, 0.9, CanvasRect(), 1.0); }},
+        // 37 x 31 picture: a radius from a file never goes beyond its larger side.
+        {"SoftFocusHugeClamped",
+         [] { return std::make_shared<SoftFocusCompositeItem>(BlendLighten, 4000000000u, 0.5); }, 1.0,
+         KvDownsampleNone, [](KvImageProcessor& p) { return p.SetSoftFocus(BlendLighten, 37, 0.5, CanvasRect(), 1.0); },
+         [](KvImageProcessor& p) { return p.SetSoftFocus(BlendLighten, 5, 0.5, CanvasRect(), 1.0); }},
+        {"SoftFocusRefused", [] { return std::make_shared<SoftFocusCompositeItem>(BlendLighten, 3, 3.0); }, 1.0,
+         KvDownsampleNone, nullptr, nullptr},
+        {"ThreeStripColor", [] { return std::make_shared<ThreeStripColorCompositeItem>(0.1, 0.2, 0.9); }, 1.0,
+         KvDownsampleNone, [](KvImageProcessor& p) { return p.SetThreeStripColor(0.1, 0.2, 0.9); },
+         [](KvImageProcessor& p) { return p.SetThreeStripColor(0.9, 0.2, 0.1); }},
+        {"ThreeStripColorRefused", [] { return std::make_shared<ThreeStripColorCompositeItem>(0.1, 1.2, 0.9); }, 1.0,
+         KvDownsampleNone, nullptr, nullptr},
+        {"BleachBypass", [] { return std::make_shared<BleachBypassCompositeItem>(1.5, 0.8, 0.6); }, 1.0,
+         KvDownsampleNone, [](KvImageProcessor& p) { return p.SetBleachBypass(1.5, 0.8, 0.6); },
+         [](KvImageProcessor& p) { return p.SetBleachBypass(0.8, 1.5, 0.6); }},
+        {"BleachBypassRefused", [] { return std::make_shared<BleachBypassCompositeItem>(-1, 0.8, 0.6); }, 1.0,
+         KvDownsampleNone, nullptr, nullptr},
+    };
+}
+
+class CompositeItemQueueTest : public ::testing::TestWithParam<QueueCase> {};
+
+TEST_P(CompositeItemQueueTest, QueuesTheCallItStandsFor)
+{
+    QueueCase const& c = GetParam();
+    std::shared_ptr<AbstractCompositeItem> const item = c.make();
+    ProcessorRun viaItem(c.factor, kWidth, kHeight);
+    item->AddToImageProcessor(*viaItem, CanvasRect(), c.renderScale);
+
+    if (!c.expected) {
+        EXPECT_EQ(viaItem->RenderQueueCount(), 0);
+        return;
+    }
+    ASSERT_EQ(viaItem->RenderQueueCount(), 1);
+    ProcessorRun direct(c.factor, kWidth, kHeight);
+    ASSERT_EQ(c.expected(*direct), 0);
+    std::vector<unsigned char> const expected = direct.Result();
+    EXPECT_EQ(viaItem.Result(), expected);
+
+    ProcessorRun wrong(c.factor, kWidth, kHeight);
+    ASSERT_EQ(c.wrong(*wrong), 0);
+    EXPECT_NE(wrong.Result(), expected) << "the fixture cannot tell the arguments apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(CompositeItems, CompositeItemQueueTest, ::testing::ValuesIn(QueueCases()),
+                         [](::testing::TestParamInfo<QueueCase> const& info) { return info.param.name; });
+
+// The effects walk renders each effect on its own processor; a refused one leaves the picture
+// as it was, and a step queued after it on the same processor still runs.
+TEST(CompositeItemQueue, RefusedEffectLeavesTheNextOneQueued)
+{
+    std::shared_ptr<AbstractCompositeItem> const refused = TealVignette(2.5);
+    BleachBypassCompositeItem const next(1.5, 0.8, 0.6);
+    ProcessorRun viaItems(kvn::image::KvDownsampleNone, kWidth, kHeight);
+    refused->AddToImageProcessor(*viaItems, CanvasRect(), 1.0);
+    next.AddToImageProcessor(*viaItems, CanvasRect(), 1.0);
+    EXPECT_EQ(viaItems->RenderQueueCount(), 1);
+
+    ProcessorRun direct(kvn::image::KvDownsampleNone, kWidth, kHeight);
+    ASSERT_EQ(direct->SetBleachBypass(1.5, 0.8, 0.6), 0);
+    EXPECT_EQ(viaItems.Result(), direct.Result());
 }
 
 } // namespace

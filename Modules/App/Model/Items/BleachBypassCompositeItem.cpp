@@ -34,12 +34,11 @@ TSerr BleachBypassCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void BleachBypassCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
+void BleachBypassCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
                                                     kvn::maths::KvRect const& /*canvas*/,
                                                     double /*renderScale*/) const
 {
-    // The engine operation is not in the library yet.
-
+    processor.SetBleachBypass(m_contrast, m_saturation, m_strength);
 }
 
 void BleachBypassCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

@@ -39,11 +39,14 @@ TSerr SoftFocusCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void SoftFocusCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
-                                                 kvn::maths::KvRect const& /*canvas*/, double /*renderScale*/) const
+void SoftFocusCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
+                                                 kvn::maths::KvRect const& canvas, double renderScale) const
 {
-    // The engine operation is not in the library yet.
-
+    // The radius is scaled to the picture here and by the processor's preview factor there; the
+    // render scale also gives the width of the blur's soft edge.
+    unsigned int const limit = EngineDistanceLimit(processor.SourceImage(), processor.DownsampleFactor());
+    unsigned int const radius = ToIntegerInRange<unsigned int>(static_cast<double>(m_blur) * renderScale, 0, limit);
+    processor.SetSoftFocus(BlendMode(), radius, m_opacity, canvas, renderScale);
 }
 
 void SoftFocusCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

@@ -35,12 +35,11 @@ TSerr ThreeStripColorCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void ThreeStripColorCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
+void ThreeStripColorCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
                                                        kvn::maths::KvRect const& /*canvas*/,
                                                        double /*renderScale*/) const
 {
-    // The engine operation is not in the library yet.
-
+    processor.SetThreeStripColor(m_redStrength, m_greenStrength, m_blueStrength);
 }
 
 void ThreeStripColorCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

@@ -25,11 +25,10 @@ TSerr TintCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void TintCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
+void TintCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
                                             kvn::maths::KvRect const& /*canvas*/, double /*renderScale*/) const
 {
-    // The engine operation is not in the library yet.
-
+    processor.SetTint(TintType(), m_strength);
 }
 
 void TintCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const

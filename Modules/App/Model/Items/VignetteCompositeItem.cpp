@@ -64,11 +64,14 @@ TSerr VignetteCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
     });
 }
 
-void VignetteCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& /*processor*/,
-                                                kvn::maths::KvRect const& /*canvas*/, double /*renderScale*/) const
+void VignetteCompositeItem::AddToImageProcessor(kvn::image::KvImageProcessor& processor,
+                                                kvn::maths::KvRect const& canvas, double /*renderScale*/) const
 {
-    // The engine operation is not in the library yet.
-
+    kvn::image::KvPixel8_RGB colour;
+    colour.red = static_cast<std::uint8_t>(m_color.red());
+    colour.green = static_cast<std::uint8_t>(m_color.green());
+    colour.blue = static_cast<std::uint8_t>(m_color.blue());
+    processor.SetVignette(colour, m_horizontalStretch, m_verticalStretch, m_softness, m_curvature, m_opacity, canvas);
 }
 
 void VignetteCompositeItem::CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const
