@@ -77,6 +77,11 @@ TEST(DefocusRenderer, LeavesTheSourceAlone)
     EXPECT_EQ(enginetest::Pixels(*source), before);
 }
 
+TEST(DefocusRenderer, OneOrEightWorkers)
+{
+    lenstest::ExpectSameWithOneAndEightWorkers(*MakeNoiseImage(37, 29, 34), Queue(3, 0.4, 1.0));
+}
+
 TEST(DefocusRenderer, FailedBlurFailsTheStep)
 {
     lenstest::ExpectCleanFailureWithoutBlurMemory(Queue(3, 0.5, 1.0));

@@ -219,6 +219,19 @@ TEST(DepthOfFieldRenderer, LargeImage)
     EXPECT_EQ(RunInPlace(*image, d).pixels, Expected(source, blurred, 1501, d));
 }
 
+TEST(DepthOfFieldRenderer, OneOrEightWorkers)
+{
+    RunOptions inPlace;
+    inPlace.inPlace = true;
+    for (int type : {0, 1}) {
+        DepthOfField d;
+        d.type = type;
+        d.angle = 23.0;
+        d.focus = KvPoint2F(15.0, -12.0);
+        lenstest::ExpectSameWithOneAndEightWorkers(*MakeNoiseImage(37, 29, 35), Queue(d), inPlace);
+    }
+}
+
 TEST(DepthOfFieldRenderer, FailedBlurFailsTheStep)
 {
     DepthOfField d;

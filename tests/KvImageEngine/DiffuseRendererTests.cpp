@@ -66,6 +66,11 @@ TEST(DiffuseRenderer, GlowOfTheWholeImage)
     EXPECT_EQ(RunProcessor(*image, Queue(4, 0.0, 1.0)).pixels, source) << "opacity 0";
 }
 
+TEST(DiffuseRenderer, OneOrEightWorkers)
+{
+    lenstest::ExpectSameWithOneAndEightWorkers(*MakeNoiseImage(37, 29, 33), Queue(3, 0.7, 1.0));
+}
+
 TEST(DiffuseRenderer, FailedBlurFailsTheStep)
 {
     lenstest::ExpectCleanFailureWithoutBlurMemory(Queue(3, 0.5, 1.0));

@@ -46,6 +46,17 @@ inline kvn::maths::KvRect WholeImage(const KvImage8& image, kvn::image::KvDownsa
     return whole;
 }
 
+// The same bytes and status with one worker and with eight (odd image sizes make uneven shares).
+inline void ExpectSameWithOneAndEightWorkers(const KvImage8& source,
+                                             const std::function<int(kvn::image::KvImageProcessor&)>& queue,
+                                             const enginetest::RunOptions& options = {})
+{
+    const auto one = enginetest::RunEngine<kvn::image::KvImageProcessor>(source, 1, queue, options);
+    const auto eight = enginetest::RunEngine<kvn::image::KvImageProcessor>(source, 8, queue, options);
+    EXPECT_EQ(one.status, eight.status);
+    EXPECT_TRUE(one.pixels == eight.pixels) << "pixels differ between one worker and eight";
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kCanLimitAddressSpace = false;
 #else

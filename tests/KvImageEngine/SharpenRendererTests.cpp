@@ -123,6 +123,13 @@ TEST(SharpenRenderer, InPlaceAsTheFilterRunsIt)
     EXPECT_EQ(RunProcessor(*image, Queue(s), inPlace).pixels, RunProcessor(*image, Queue(s)).pixels);
 }
 
+TEST(SharpenRenderer, OneOrEightWorkers)
+{
+    RunOptions inPlace;
+    inPlace.inPlace = true;
+    lenstest::ExpectSameWithOneAndEightWorkers(*MakeNoiseImage(37, 29, 31), Queue(Sharpen{}), inPlace);
+}
+
 TEST(SharpenRenderer, FailedBlurFailsTheStep)
 {
     lenstest::ExpectCleanFailureWithoutBlurMemory(Queue(Sharpen{}));

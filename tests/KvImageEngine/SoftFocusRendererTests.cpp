@@ -138,6 +138,15 @@ TEST(SoftFocusRenderer, NoStrengthNoChange)
     EXPECT_NE(out, source);
 }
 
+TEST(SoftFocusRenderer, OneOrEightWorkers)
+{
+    RunOptions inPlace;
+    inPlace.inPlace = true;
+    SoftFocus s;
+    s.bounds = KvRect(KvPoint2(3, 2), KvPoint2(33, 25));
+    lenstest::ExpectSameWithOneAndEightWorkers(*MakeNoiseImage(37, 29, 32), Queue(s), inPlace);
+}
+
 TEST(SoftFocusRenderer, FailedBlurFailsTheStep)
 {
     SoftFocus s;

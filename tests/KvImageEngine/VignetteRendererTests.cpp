@@ -251,4 +251,17 @@ TEST(VignetteRenderer, InPlaceMatchesTwoImages)
     EXPECT_EQ(a, b);
 }
 
+TEST(VignetteRenderer, OneOrEightWorkers)
+{
+    auto image = MakeNoiseImage(37, 29, 36);
+    Vignette v;
+    v.bounds = KvRect(KvPoint2(2, 1), KvPoint2(34, 27));
+    v.curvature = 0.7;
+    RunOptions inPlace;
+    inPlace.inPlace = true;
+    const auto one = enginetest::RunEngine<KvImageProcessor>(*image, 1, Queue(v), inPlace);
+    const auto eight = enginetest::RunEngine<KvImageProcessor>(*image, 8, Queue(v), inPlace);
+    EXPECT_EQ(one.pixels, eight.pixels);
+}
+
 } // namespace
