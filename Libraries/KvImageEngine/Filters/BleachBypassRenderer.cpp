@@ -1,11 +1,11 @@
 #include "KvImageEngine/Filters/BleachBypassRenderer.h"
 
-#include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Compositors/KvBlendKernel.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Filters/PixelWord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,21 +14,17 @@ namespace kvn::image {
 namespace {
 // saturate is false at saturation 1, where the blended colour is written as it is.
 template <bool saturate>
-void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* contrast, const unsigned char* overlay,
-            int strength, const HsvSaturationStep& step, double saturation)
+void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOfSum, const unsigned char* blended,
+            const HsvSaturationStep& step, double saturation)
 {
-    const blend::TableBlend overlayOf{overlay};
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
         const std::uint32_t pixel = PixelWord::Load(from + i);
-        const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
-                  red = int(PixelWord::Byte(pixel, 2));
-        // The mean of three bytes never exceeds 255.
-        const int top = contrast[(blue + green + red) / 3];
-        int newBlue = blend::Weighted(blue, overlayOf(top, blue), strength);
-        int newGreen = blend::Weighted(green, overlayOf(top, green), strength);
-        int newRed = blend::Weighted(red, overlayOf(top, red), strength);
+        const unsigned int blue = PixelWord::Byte(pixel, 0), green = PixelWord::Byte(pixel, 1),
+                           red = PixelWord::Byte(pixel, 2);
+        const unsigned int row = unsigned(topOfSum[blue + green + red]) << 8;
+        int newBlue = blended[row | blue], newGreen = blended[row | green], newRed = blended[row | red];
         if (saturate)
             step.Apply(newRed, newGreen, newBlue, saturation);
         PixelWord::Store(to + i, PixelWord::Place(unsigned(newBlue), 0) | PixelWord::Place(unsigned(newGreen), 1) |
@@ -49,7 +45,19 @@ void BleachBypassRenderer::Setup(KvAbstractImage*)
     for (int i = 0; i < 256; ++i)
         m_contrastTable[i] = ClampToByte(127 + ((i - 127) * factor) / 256);
     m_saturationStep.Fill();
-    m_overlay = blend::ResolveBlendMode(BlendOverlay, m_tables).table;
+
+    // The grey on top is the contrast of the mean of the three colour bytes.
+    for (int sum = 0; sum < 766; ++sum)
+        m_topOfSum[sum] = m_contrastTable[std::min(255, sum / 3)];
+    // The overlay of every top on every base, moved toward by trunc(strength x 255) / 256 (so full
+    // strength applies 255/256 of it), from the shared overlay table.
+    const unsigned char* overlay = blend::ResolveBlendMode(BlendOverlay, m_tables).table;
+    const blend::TableBlend overlayOf{overlay};
+    const int strength = ClampToByte(std::trunc(m_strength * 255.0));
+    for (int top = 0; top < 256; ++top)
+        for (int base = 0; base < 256; ++base)
+            m_blended[(top << 8) | base] =
+                static_cast<unsigned char>(blend::Weighted(base, overlayOf(top, base), strength));
 }
 
 void BleachBypassRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -62,14 +70,11 @@ void BleachBypassRenderer::Render(KvAbstractImage* source, KvAbstractImage* dest
 void BleachBypassRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
                                        unsigned char threadCount) const
 {
-    KV_CHECK(m_overlay != nullptr, "Render before Setup");
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    // The blend strength as the byte trunc(strength x 255), so full strength applies 255/256.
-    const int strength = ClampToByte(std::trunc(m_strength * 255.0));
     if (m_saturation == 1.0)
-        Bleach<false>(run, m_contrastTable, m_overlay, strength, m_saturationStep, m_saturation);
+        Bleach<false>(run, m_topOfSum, m_blended.data(), m_saturationStep, m_saturation);
     else
-        Bleach<true>(run, m_contrastTable, m_overlay, strength, m_saturationStep, m_saturation);
+        Bleach<true>(run, m_topOfSum, m_blended.data(), m_saturationStep, m_saturation);
 }
 
 int KvImageProcessor::SetBleachBypass(double contrast, double saturation, double strength)

@@ -3,6 +3,8 @@
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/HsvSaturationStep.h"
 
+#include <array>
+
 namespace kvn {
 class KvLookupTables;
 }
@@ -33,8 +35,11 @@ private:
     KvLookupTables& m_tables;
     unsigned char m_contrastTable[256] = {};
     HsvSaturationStep m_saturationStep;
-    // The overlay table of m_tables, fetched in Setup so that workers only read it.
-    const unsigned char* m_overlay = nullptr;
+    // Built in Setup from the contrast table and the shared overlay table, so that a worker's
+    // per-pixel work is four reads: the grey on top by the sum of the colour bytes, and each
+    // channel's blend by (top << 8 | base).
+    unsigned char m_topOfSum[766] = {};
+    std::array<unsigned char, 256 * 256> m_blended = {};
 };
 
 } // namespace kvn::image

@@ -7,7 +7,8 @@
 namespace kvn::image {
 
 namespace {
-// Every hue the HSV model gives a colour, as its sextant and the fraction within it, by (largest
+// Every hue the HSV model gives a colour, as its sextant and the fraction that sextant's third level
+// needs (f or 1 - f, see HsvSaturationStep), by (largest
 // channel, delta, difference of the other two): 3 x 65536 entries, built once per process with the
 // reciprocal of delta that the model multiplies by, and read-only afterwards.
 class HueTable
@@ -42,7 +43,8 @@ private:
                     KV_CHECK(sextant >= 0 && sextant < 6, "HSV hue out of range");
                     const int index = (row << 16) + delta * delta + delta + difference;
                     sextants[index] = static_cast<unsigned char>(sextant);
-                    fractions[index] = hue / 60.0 - double(sextant);
+                    const double fraction = hue / 60.0 - double(sextant);
+                    fractions[index] = sextant % 2 == 1 ? fraction : 1.0 - fraction;
                 }
             }
         }
@@ -57,7 +59,7 @@ void HsvSaturationStep::Fill()
     for (int v = 1; v <= 255; ++v)
         m_reciprocalValue[v] = 1.0 / double(v);
     m_hueSextants = HueTable::Get().sextants.get();
-    m_hueFractions = HueTable::Get().fractions.get();
+    m_hueRampFractions = HueTable::Get().fractions.get();
 }
 
 } // namespace kvn::image

@@ -3,8 +3,8 @@
 namespace kvn::image {
 
 namespace hsv {
-// Bit offsets of value (0), p (8), q (16) and t (24) that red, green and blue take in a sextant,
-// packed as red | green << 8 | blue << 16.
+// Bit offsets of value (0), p (8) and the third level (16: q in the odd sextants, t in the even
+// ones) that red, green and blue take in a sextant, packed as red | green << 8 | blue << 16.
 constexpr unsigned int Picks(unsigned int red, unsigned int green, unsigned int blue)
 {
     return 8 * red | (8 * green) << 8 | (8 * blue) << 16;
@@ -40,18 +40,17 @@ public:
             scaled = 1.0;
         const int hue = HueIndex(red, green, blue, max, delta);
         const double value = double(max);
-        const double fraction = m_hueFractions[hue];
-        // value, p, q, t as the bytes of one word, so that picking them needs no memory.
-        const unsigned int channels = unsigned(max) | unsigned(static_cast<int>(value * (1.0 - scaled))) << 8 |
-                                      unsigned(static_cast<int>(value * (1.0 - scaled * fraction))) << 16 |
-                                      unsigned(static_cast<int>(value * (1.0 - scaled * (1.0 - fraction)))) << 24;
-        // The bit offset within channels that each of red, green, blue takes in the sextant.
-        constexpr unsigned int sextantPicks[6] = {hsv::Picks(0, 3, 1), hsv::Picks(2, 0, 1), hsv::Picks(1, 0, 3),
-                                                  hsv::Picks(1, 2, 0), hsv::Picks(3, 1, 0), hsv::Picks(0, 1, 2)};
+        // Each sextant uses value, p and one of q = V(1 - s f) (odd sextants) and
+        // t = V(1 - s (1 - f)) (even ones); the table holds f or 1 - f to match.
+        const unsigned int levels =
+            unsigned(max) | unsigned(static_cast<int>(value * (1.0 - scaled))) << 8 |
+            unsigned(static_cast<int>(value * (1.0 - scaled * m_hueRampFractions[hue]))) << 16;
+        constexpr unsigned int sextantPicks[6] = {hsv::Picks(0, 2, 1), hsv::Picks(2, 0, 1), hsv::Picks(1, 0, 2),
+                                                  hsv::Picks(1, 2, 0), hsv::Picks(2, 1, 0), hsv::Picks(0, 1, 2)};
         const unsigned int pick = sextantPicks[m_hueSextants[hue]];
-        red = int((channels >> (pick & 0xFFu)) & 0xFFu);
-        green = int((channels >> ((pick >> 8) & 0xFFu)) & 0xFFu);
-        blue = int((channels >> (pick >> 16)) & 0xFFu);
+        red = int((levels >> (pick & 0xFFu)) & 0xFFu);
+        green = int((levels >> ((pick >> 8) & 0xFFu)) & 0xFFu);
+        blue = int((levels >> (pick >> 16)) & 0xFFu);
     }
 
     // Where the hue of a colour lies in the hue table: by the channel that is largest (red tested
@@ -74,9 +73,10 @@ public:
 
 private:
     double m_reciprocalValue[256] = {}; // 1 / v for v = 1..255; 0 for black
-    // By HueIndex, for the hue h (0 <= h < 360): trunc(h / 60) and h / 60 - trunc(h / 60).
+    // By HueIndex, for the hue h (0 <= h < 360): the sextant i = trunc(h / 60), and with
+    // f = h / 60 - i, f in the odd sextants and 1 - f in the even ones.
     const unsigned char* m_hueSextants = nullptr;
-    const double* m_hueFractions = nullptr;
+    const double* m_hueRampFractions = nullptr;
 };
 
 } // namespace kvn::image

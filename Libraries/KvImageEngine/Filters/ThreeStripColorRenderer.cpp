@@ -19,11 +19,17 @@ void FillFactorTable(double strength, int* table)
         table[i] = i < level ? 0 : ColorFilterRenderer::ClampToByte(scale * double(i - level));
 }
 
-// The part of a channel above the mean of the two others, 0..255.
-inline int Excess(int channel, int other1, int other2)
+// A channel's factor by how far it lies above the mean of the two others (-255..255, stored from
+// index 0): the further above, the lower; at or below the mean, the top of the table.
+void FillFactorByDifference(const int* table, int* byDifference)
 {
-    const int excess = channel - ((other1 + other2) >> 1);
-    return excess < 0 ? 0 : excess;
+    for (int difference = -255; difference <= 255; ++difference)
+        byDifference[difference + 255] = table[255 - (difference < 0 ? 0 : difference)];
+}
+
+inline int Difference(int channel, int other1, int other2)
+{
+    return channel - ((other1 + other2) >> 1) + 255;
 }
 } // namespace
 
@@ -37,6 +43,9 @@ void ThreeStripColorRenderer::Setup(KvAbstractImage*)
     FillFactorTable(m_red, m_redTable);
     FillFactorTable(m_green, m_greenTable);
     FillFactorTable(m_blue, m_blueTable);
+    FillFactorByDifference(m_redTable, m_redByDifference);
+    FillFactorByDifference(m_greenTable, m_greenByDifference);
+    FillFactorByDifference(m_blueTable, m_blueByDifference);
 }
 
 void ThreeStripColorRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination,
@@ -56,9 +65,9 @@ void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& dest
         const std::uint32_t pixel = PixelWord::Load(from + i);
         const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
                   red = int(PixelWord::Byte(pixel, 2));
-        const int blueFactor = m_blueTable[255 - Excess(blue, red, green)];
-        const int greenFactor = m_greenTable[255 - Excess(green, blue, red)];
-        const int redFactor = m_redTable[255 - Excess(red, blue, green)];
+        const int blueFactor = m_blueByDifference[Difference(blue, red, green)];
+        const int greenFactor = m_greenByDifference[Difference(green, blue, red)];
+        const int redFactor = m_redByDifference[Difference(red, blue, green)];
         const unsigned int newBlue = unsigned(blue * (greenFactor + redFactor)) >> 9;
         const unsigned int newGreen = unsigned(green * (blueFactor + redFactor)) >> 9;
         const unsigned int newRed = unsigned(red * (blueFactor + greenFactor)) >> 9;

@@ -29,6 +29,10 @@ private:
     int m_redTable[256] = {};
     int m_greenTable[256] = {};
     int m_blueTable[256] = {};
+    // The same factors indexed by the channel's difference from the mean of the others + 255.
+    int m_redByDifference[511] = {};
+    int m_greenByDifference[511] = {};
+    int m_blueByDifference[511] = {};
 };
 
 } // namespace kvn::image
