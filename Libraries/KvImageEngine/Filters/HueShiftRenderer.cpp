@@ -19,7 +19,8 @@ namespace {
 // shifted hue puts each channel from the step's table. A grey's bounds are its own level with no
 // span, so it comes back whatever its hue. mix is false at full strength.
 template <class Layout, bool mix>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords, const StrengthMixTable& mixTable)
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords,
+               const StrengthMixTable& mixTable)
 {
     const HlsLookup& lookup = HlsLookup::Instance();
     const unsigned char* from = run.source;
@@ -31,11 +32,10 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hu
         const int max = std::max(red, std::max(green, blue));
         const int min = std::min(red, std::min(green, blue));
         const std::uint32_t word = hueWords[lookup.Hue(red, green, blue, max, min)];
-        const std::uint32_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
-        const unsigned int lower = bounds & 0xFFFFu, span = bounds >> 16;
-        const std::uint32_t levels = std::uint32_t(lookup.ToByte(lower)) |
-                                     std::uint32_t(lookup.ToByte(lower + span)) << 8 |
-                                     std::uint32_t(lookup.ToByte(lower + (span * (word >> 24) + 30u) / 60u)) << 16;
+        const std::uint64_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
+        // The bytes of the lower bound, the upper bound and the ramp.
+        const std::uint32_t levels =
+            std::uint32_t(bounds >> 32) | std::uint32_t(lookup.Channel(bounds, word >> 24)) << 16;
         unsigned int newRed = (levels >> (word & 0xFFu)) & 0xFFu;
         unsigned int newGreen = (levels >> ((word >> 8) & 0xFFu)) & 0xFFu;
         unsigned int newBlue = (levels >> ((word >> 16) & 0xFFu)) & 0xFFu;
