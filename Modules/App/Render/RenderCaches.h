@@ -3,7 +3,6 @@
 #include "KvImageEngine/Core/KvImageTypes.h"
 
 #include <QHash>
-#include <QSize>
 #include <QUuid>
 
 #include <memory>
@@ -34,11 +33,6 @@ ValidityFlags CreateBoolHash(bool value);
 
 // A zero-filled image of the source's width and height in the given order. The source must exist.
 RenderImagePtr CreateRenderCache(RenderImagePtr const& source, kvn::image::KvPixelChannelOrder order);
-
-// Width and height of the window images of a window cache rectangle at factor 0 and 3: the
-// rectangle's own size, and a quarter of it rounded up. Throws std::runtime_error "Invalid screen
-// dimensions" when the rectangle's right edge lies left of its left edge or its bottom above its top.
-QSize WindowCacheSize(QRect const& rect, kvn::image::KvDownsampleFactor factor);
 
 // {0: zero-filled image of the rectangle's size, 3: zero-filled image of a quarter of it, rounded
 // up}. Throws std::runtime_error "Invalid screen dimensions" for an invalid rectangle and
