@@ -12,17 +12,12 @@
 #include <memory>
 
 class QImage;
-class QPainterPath;
-class QSize;
-class QTransform;
 
 namespace tsr::app {
 
 class AlphaMaskRenderer;
 class ImageLayer;
-class KeyList;
 class Project;
-class TransformList;
 
 // The state of a RenderProcessor: the project, the caches of every render stage at the two
 // preview factors (0 and 3) and their validity flags. Each render step of the processor lives in a
@@ -46,11 +41,9 @@ public:
     RenderLevel ValidLayerLevel(std::shared_ptr<ImageLayer> const& layer, RenderLevel requested,
                                 kvn::image::KvDownsampleFactor factor) const;
 
-    // Transforms of the render steps, each in the source of its step.
-    QTransform CreateCanvasTransform(QSize const& imageSize, TransformList& transforms,
-                                     kvn::image::KvDownsampleFactor factor) const;
-    QTransform CreateExportTransform(QSize const& pictureSize, QSize const& exportSize, TransformList& transforms) const;
-    QPainterPath CreateCropPainterPath(QSize const& imageSize, KeyList& keys, QTransform const& transform) const;
+    // Draws the enabled text items of the foreground's settings onto the export picture, placed
+    // inside the margin; defined in the source of the text step. (The canvas, export and crop
+    // transforms are the free functions of the render steps.)
     void RenderTextItems(QImage& picture, int margin, QUuid const& foregroundId) const;
 
     // Flag reads that add no entry.
