@@ -7,7 +7,6 @@
 #include "KvCommon/KvSystem.h"
 #include "KvImageEngine/Keyers/ColorDifferenceKeyer.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -41,7 +40,7 @@ Bytes Expected(QRgb pixel)
             std::uint8_t(qAlpha(pixel))};
 }
 
-// A JPEG file whose EXIF block records the orientation; only the metadata is read from it.
+// A JPEG file whose EXIF block records the orientation; only its metadata is ever read.
 QString JpegWithOrientation(QTemporaryDir const& dir, int orientation)
 {
     auto put16 = [](QByteArray& bytes, unsigned value) {
@@ -62,13 +61,8 @@ QString JpegWithOrientation(QTemporaryDir const& dir, int orientation)
     put16(segment, unsigned(payload.size() + 2));
     segment += payload;
 
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::gray);
-    EXPECT_TRUE(small.save(&buffer, "JPG"));
-    jpeg.insert(2, segment);
+    // Start of image, the EXIF segment, end of image: no pixels are needed.
+    QByteArray const jpeg = QByteArray("\xFF\xD8", 2) + segment + QByteArray("\xFF\xD9", 2);
 
     QString const path = dir.filePath(QStringLiteral("o%1.jpg").arg(orientation));
     QFile file(path);
