@@ -9,6 +9,13 @@
 
 #include <algorithm>
 
+// Fontconfig keeps what it parsed from its configuration until the process ends; the leak checker
+// of the sanitizer build must not count that against the tests that first load the fonts.
+extern "C" char const* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace tsr::app {
 namespace {
 
