@@ -136,6 +136,22 @@ TEST_F(ProjectFileLoaderTest, ChildOrderDoesNotMatterAndTheFirstOfANameCounts)
     EXPECT_EQ(project.GetLayerManager()->LayerList()->CompositeOrder().size(), 2);
 }
 
+TEST_F(ProjectFileLoaderTest, DeeplyNestedDocumentIsRefusedBeforeParsing)
+{
+    // Parsing this one into a tree would take minutes.
+    int const deep = 100000;
+    QByteArray const nested = QByteArray("<a>").repeated(deep) + QByteArray("</a>").repeated(deep);
+    TSerr status = TSSuccess;
+    Project const refused(Write(Edited("</project>", nested + "</project>")), status);
+    EXPECT_EQ(status, TSXmlNotWellFormed);
+
+    // An unknown element nested far deeper than any project part is still only ignored.
+    int const shallow = 200;
+    QByteArray const ignored = QByteArray("<a>").repeated(shallow) + QByteArray("</a>").repeated(shallow);
+    Project const loaded(Write(Edited("</project>", ignored + "</project>")), status);
+    EXPECT_EQ(status, TSSuccess);
+}
+
 TEST_F(ProjectFileLoaderTest, PreviousVersionFileFailsWhileItCannotBeConverted)
 {
     TSerr status = TSSuccess;

@@ -4,8 +4,10 @@
 #include "Modules/App/Model/XmlException.h"
 #include "Modules/App/Model/XmlValues.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <string>
 #include <utility>
@@ -16,6 +18,33 @@ namespace {
 
 constexpr int kPreviousFormat = 2;
 constexpr int kCurrentFormat = 4;
+
+// Project documents nest about ten elements deep. Building a DOM tree takes time that grows with
+// the square of the depth, so a small file of deeply nested elements would stall the program for
+// minutes; such a file is refused before the tree is built.
+constexpr int kMaxElementDepth = 256;
+
+bool IsShallowEnough(QByteArray const& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(true);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxElementDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    // Whether the text is well-formed is for the DOM parser to say.
+    return true;
+}
 
 // The converter's output lives only as long as its load, also when the load throws.
 struct ConvertedFile {
@@ -37,14 +66,16 @@ TSerr ProjectFileLoader::Load(Project& project, QString const& path) const
 
 TSerr ProjectFileLoader::LoadFile(Project& project, QString const& path, bool convertPrevious) const
 {
-    QDomDocument document;
+    QByteArray bytes;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             return TSFileOpenError;
-        if (!document.setContent(&file, true))
-            return TSXmlNotWellFormed;
+        bytes = file.readAll();
     }
+    QDomDocument document;
+    if (!IsShallowEnough(bytes) || !document.setContent(bytes, true))
+        return TSXmlNotWellFormed;
 
     QString format;
     try {

@@ -51,10 +51,11 @@ bool WriteNormalised(Project const& project, QTemporaryFile& file)
     return file.flush();
 }
 
-QString Digest(QString const& path)
+// The SHA-512 of the file as 128 hexadecimal characters; empty when it cannot be made.
+QString CreateFileContentsHash(QString const& path)
 {
     std::string digest;
-    if (CreateFileContentsHash(QFile::encodeName(path).constData(), digest) != 0)
+    if (tsr::app::CreateFileContentsHash(QFile::encodeName(path).constData(), digest) != 0)
         return QString();
     return QString::fromStdString(digest);
 }
@@ -88,8 +89,8 @@ bool SavedProjectComparison::IsEqualTo(QString const& savedPath) const
         if (!WriteNormalised(*saved, savedCopy))
             return false;
 
-        QString const currentDigest = Digest(current.fileName());
-        QString const savedDigest = Digest(savedCopy.fileName());
+        QString const currentDigest = CreateFileContentsHash(current.fileName());
+        QString const savedDigest = CreateFileContentsHash(savedCopy.fileName());
         return !currentDigest.isEmpty() && currentDigest == savedDigest;
     } catch (std::exception const&) {
         return false;
