@@ -132,12 +132,17 @@ private:
         m_queued.push_back(layer);
     }
 
-    // A layer whose stage flags are not all set is rendered from the stage they name.
+    // A layer whose stage flags are not all set is rendered again from the stage they name. A
+    // background whose transform stage is stale is named by its filter stage too; started there it
+    // would filter the window image of an earlier placement (or none), so it starts a stage lower.
     void Refresh(std::shared_ptr<ImageLayer> const& layer)
     {
         RenderLevel restart = KeyLevel;
-        if (!m_processor.IsCacheValid(layer, m_factor, restart))
-            Check(RenderLayerStages(m_processor, m_state, layer, restart, m_factor));
+        if (m_processor.IsCacheValid(layer, m_factor, restart))
+            return;
+        if (layer->Type() == LayerTypeBackground && !m_state.IsValid(m_state.m_transformValid, layer->Id(), m_factor))
+            restart = TransformLevel;
+        Check(RenderLayerStages(m_processor, m_state, layer, restart, m_factor));
     }
 
     RenderImagePtr LayerImage(QUuid const& id) const
