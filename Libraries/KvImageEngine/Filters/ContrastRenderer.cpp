@@ -8,7 +8,7 @@
 namespace kvn::image {
 
 ContrastRenderer::ContrastRenderer(double contrast, KvChannelsToProcess channels, const kvtl::CPUExtensions& extensions)
-    : m_contrast(contrast), m_channels(channels), m_extensions(extensions)
+    : ChannelTableRenderer(channels, extensions), m_contrast(contrast)
 {
 }
 
@@ -18,28 +18,6 @@ void ContrastRenderer::Setup(KvAbstractImage*)
     const int slope = static_cast<int>(m_contrast * 256.0);
     for (int i = 0; i < 256; ++i)
         m_table[i] = ClampToByte(127 + ((i - 127) * slope) / 256);
-}
-
-void ContrastRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
-                              unsigned char threadCount)
-{
-    RequireStrictSource(*source);
-    if (m_extensions.sse2 == 0)
-        Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-    else
-        Render8_SSE2(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-}
-
-void ContrastRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                   unsigned char threadCount) const
-{
-    ApplyChannelTable(ThreadRun(source, destination, threadIndex, threadCount), m_table, m_channels);
-}
-
-void ContrastRenderer::Render8_SSE2(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                    unsigned char threadCount) const
-{
-    Render8_CPP(source, destination, threadIndex, threadCount);
 }
 
 int KvImageProcessor::SetContrast(double contrast, KvChannelsToProcess channels)

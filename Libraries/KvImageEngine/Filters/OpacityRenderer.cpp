@@ -8,32 +8,12 @@
 namespace kvn::image {
 
 OpacityRenderer::OpacityRenderer(double opacity, const kvtl::CPUExtensions& extensions)
-    : m_extensions(extensions), m_opacity(opacity)
+    : ChannelTableRenderer(KvChannelsAlpha, extensions), m_opacity(opacity)
 {
+    // trunc(alpha x opacity) for every alpha, built here rather than in Setup because the
+    // compositor renders without calling Setup.
     for (int alpha = 0; alpha < 256; ++alpha)
-        m_alphaTable[alpha] = ClampToByte(alpha * m_opacity);
-}
-
-void OpacityRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
-                             unsigned char threadCount)
-{
-    RequireStrictSource(*source);
-    if (m_extensions.sse2 == 0)
-        Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-    else
-        Render8_SSE2(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-}
-
-void OpacityRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                  unsigned char threadCount) const
-{
-    ApplyChannelTable(ThreadRun(source, destination, threadIndex, threadCount), m_alphaTable, KvChannelsAlpha);
-}
-
-void OpacityRenderer::Render8_SSE2(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                   unsigned char threadCount) const
-{
-    Render8_CPP(source, destination, threadIndex, threadCount);
+        m_table[alpha] = ClampToByte(alpha * m_opacity);
 }
 
 int KvImageProcessor::SetOpacity(double opacity)

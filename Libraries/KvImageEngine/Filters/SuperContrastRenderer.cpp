@@ -10,7 +10,7 @@ namespace kvn::image {
 
 SuperContrastRenderer::SuperContrastRenderer(double blackLevel, double whiteLevel, KvChannelsToProcess channels,
                                              const kvtl::CPUExtensions& extensions)
-    : m_extensions(extensions), m_blackLevel(blackLevel), m_whiteLevel(whiteLevel), m_channels(channels)
+    : ChannelTableRenderer(channels, extensions), m_blackLevel(blackLevel), m_whiteLevel(whiteLevel)
 {
 }
 
@@ -29,28 +29,6 @@ void SuperContrastRenderer::Setup(KvAbstractImage*)
         else
             m_table[i] = ClampToByte(scale * (i - black));
     }
-}
-
-void SuperContrastRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
-                                   unsigned char threadCount)
-{
-    RequireStrictSource(*source);
-    if (m_extensions.sse2 == 0)
-        Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-    else
-        Render8_SSE2(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
-}
-
-void SuperContrastRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                        unsigned char threadCount) const
-{
-    ApplyChannelTable(ThreadRun(source, destination, threadIndex, threadCount), m_table, m_channels);
-}
-
-void SuperContrastRenderer::Render8_SSE2(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                         unsigned char threadCount) const
-{
-    Render8_CPP(source, destination, threadIndex, threadCount);
 }
 
 int KvImageProcessor::SetSuperContrast(double blackLevel, double whiteLevel, KvChannelsToProcess channels)
