@@ -5,9 +5,9 @@
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
 #include "KvImageEngine/Compositors/ProjectiveMapping.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/KvStatusToException.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
 #include "KvImageEngine/Core/KvWorkerThreads.h"
-#include "KvImageEngine/Effects/KvStatusToException.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "KvImageEngine/Effects/KvBlurredCopy.h"
 
 #include "KvImageEngine/Core/KvImageProcessor.h"
-#include "KvImageEngine/Effects/KvStatusToException.h"
+#include "KvImageEngine/Core/KvStatusToException.h"
 
 #include <cstdint>
 #include <new>
