@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Modules/App/Model/Items/AbstractCompositeItem.h"
-#include "Modules/App/Model/Items/RenderItemCommon.h"
+#include "Modules/App/Model/Items/DepthOfFieldItemCommon.h"
 
 #include "KvImageEngine/Core/KvImageTypes.h"
 
@@ -9,45 +9,18 @@
 
 namespace tsr::app {
 
-// Depth of field on the canvas picture. The render pipeline draws it in a step of its own from
-// these values, so the item queues nothing. The origin is the focus point as an offset from the
-// canvas centre in fractions of the canvas's width and height; the blur is in full-size pixels.
-class DepthOfFieldCompositeItem : public RenderItemCommon<AbstractCompositeItem> {
+// Depth of field on the canvas picture, from the effect list.
+class DepthOfFieldCompositeItem : public DepthOfFieldItemCommon<AbstractCompositeItem> {
 public:
     DepthOfFieldCompositeItem();
     DepthOfFieldCompositeItem(kvn::image::KvDepthOfFieldType type, QPointF const& origin, double angle,
                               unsigned int blur, double spread, double range, double transparency);
 
-    void ReadXml(QDomElement const& element) override;
     TSerr WriteToXml(QXmlStreamWriter& writer) const override;
     CompositeItemType Type() const override { return CompositeItemDepthOfField; }
     void AddToImageProcessor(kvn::image::KvImageProcessor& processor, kvn::maths::KvRect const& canvas,
                              double renderScale) const override;
     void CopyToVector(std::vector<std::shared_ptr<AbstractCompositeItem>>& items) const override;
-
-    kvn::image::KvDepthOfFieldType DOFType() const { return static_cast<kvn::image::KvDepthOfFieldType>(m_type); }
-    void SetDOFType(kvn::image::KvDepthOfFieldType type) { m_type = type; }
-    QPointF Origin() const { return m_origin; }
-    void SetOrigin(QPointF const& origin) { m_origin = origin; }
-    double Angle() const { return m_angle; }
-    void SetAngle(double angle) { m_angle = angle; }
-    unsigned int Blur() const { return m_blur; }
-    void SetBlur(unsigned int blur) { m_blur = blur; }
-    double Spread() const { return m_spread; }
-    void SetSpread(double spread) { m_spread = spread; }
-    double Range() const { return m_range; }
-    void SetRange(double range) { m_range = range; }
-    double Transparency() const { return m_transparency; }
-    void SetTransparency(double transparency) { m_transparency = transparency; }
-
-private:
-    int m_type = 0;
-    QPointF m_origin = QPointF(0.5, 0.5);
-    double m_angle = 90.0;
-    unsigned int m_blur = 20;
-    double m_spread = 0.0;
-    double m_range = 0.5;
-    double m_transparency = 0.0;
 };
 
 } // namespace tsr::app
