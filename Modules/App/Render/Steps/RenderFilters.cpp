@@ -1,10 +1,8 @@
 #include "Modules/App/Render/Steps/RenderFilters.h"
 
 #include "Modules/App/Model/Lists/FilterList.h"
-#include "Modules/App/Render/Steps/CopyImageBuffer.h"
-#include "Modules/App/Render/Steps/EngineResult.h"
+#include "Modules/App/Render/Steps/RenderItemPass.h"
 
-#include "KvImageEngine/Core/KvAbstractImage.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 
 namespace tsr::app::helper {
@@ -24,26 +22,11 @@ TSerr RenderFilters(RenderImagePtr source, RenderImagePtr destination, FilterLis
                     kvn::KvLookupTables& tables, QRect const& /*canvasRect*/, double scale,
                     kvn::image::KvDownsampleFactor factor)
 {
-    if (!source)
-        return TSNoInputImage;
-    if (source->BitsPerChannel() != kvn::image::KvBitsPerChannel8)
-        return TSNot8BitImage;
-    if ((source->Width() == 0 && source->Height() == 0) || !destination)
-        return TSNoInputImage;
-
-    kvn::image::KvImageProcessor processor(source, destination, tables, factor);
-    int taking = 0;
-    for (auto it = filters.Begin(); it != filters.End(); ++it) {
-        if (*it && TakesPart(**it)) {
-            (*it)->AddToImageProcessor(processor, scale);
-            ++taking;
-        }
-    }
-    if (taking > 0)
-        return EngineResultToStatus(processor.Render());
-
-    CopyImageBuffer(source, destination);
-    return TSSuccess;
+    return RenderItemPass<kvn::image::KvImageProcessor>(
+        source, destination, filters, tables, factor, TakesPart,
+        [&](AbstractFilterItem const& item, kvn::image::KvImageProcessor& processor) {
+            item.AddToImageProcessor(processor, scale);
+        });
 }
 
 } // namespace tsr::app::helper
