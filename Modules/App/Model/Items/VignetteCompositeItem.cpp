@@ -1,19 +1,12 @@
 #include "Modules/App/Model/Items/VignetteCompositeItem.h"
 
+#include "Modules/App/Model/Items/RgbColorElement.h"
+
 #include "KvImageEngine/Core/KvImageProcessor.h"
 
 #include <cstdint>
 
 namespace tsr::app {
-
-namespace {
-
-bool IsColorComponent(int value)
-{
-    return value >= 0 && value <= 255;
-}
-
-} // namespace
 
 VignetteCompositeItem::VignetteCompositeItem()
     : RenderItemCommon(false, true)
@@ -24,19 +17,7 @@ void VignetteCompositeItem::ReadXml(QDomElement const& element)
 {
     ReadFlags(element, FlagOrder::CollapsedFirst);
 
-    QDomElement const color = element.firstChildElement(QStringLiteral("color"));
-    if (color.isNull())
-        throw XmlException(TSContentError, "Vignette color element is missing");
-    int const red = GetXmlAttribute<int>(color, QStringLiteral("red"), false);
-    int const green = GetXmlAttribute<int>(color, QStringLiteral("green"), false);
-    int const blue = GetXmlAttribute<int>(color, QStringLiteral("blue"), false);
-    // A component out of range leaves the item with the invalid colour, as QColor::setRgb
-    // would, without its warning on the console.
-    if (!IsColorComponent(red) || !IsColorComponent(green) || !IsColorComponent(blue)) {
-        m_color = QColor();
-        throw XmlException(TSContentError, "Invalid vignette color");
-    }
-    m_color = QColor(red, green, blue);
+    ReadRgbColorElement(element, m_color, "Vignette color element is missing", "Invalid vignette color");
 
     m_vignetteType =
         RequireInRange(ReadValue<int>(element, QStringLiteral("type")), 0, 2, "Vignette type is invalid");
@@ -50,11 +31,7 @@ void VignetteCompositeItem::ReadXml(QDomElement const& element)
 TSerr VignetteCompositeItem::WriteToXml(QXmlStreamWriter& writer) const
 {
     return WriteItemElement(writer, QStringLiteral("vignetteCompositeItem"), [&] {
-        WriteNestedElement(writer, QStringLiteral("color"), [&] {
-            WriteXmlAttribute(writer, QStringLiteral("red"), static_cast<std::uint32_t>(m_color.red()));
-            WriteXmlAttribute(writer, QStringLiteral("green"), static_cast<std::uint32_t>(m_color.green()));
-            WriteXmlAttribute(writer, QStringLiteral("blue"), static_cast<std::uint32_t>(m_color.blue()));
-        });
+        WriteRgbColorElement(writer, m_color);
         WriteValue(writer, QStringLiteral("type"), m_vignetteType);
         WriteValue(writer, QStringLiteral("horizontalStretch"), m_horizontalStretch);
         WriteValue(writer, QStringLiteral("verticalStretch"), m_verticalStretch);

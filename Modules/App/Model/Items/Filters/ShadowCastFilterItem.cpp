@@ -1,6 +1,6 @@
 #include "Modules/App/Model/Items/Filters/ShadowCastFilterItem.h"
 
-#include "Modules/App/Model/Items/Filters/RgbColorElement.h"
+#include "Modules/App/Model/Items/RgbColorElement.h"
 
 namespace tsr::app {
 

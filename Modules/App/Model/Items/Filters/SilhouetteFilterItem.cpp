@@ -1,6 +1,6 @@
 #include "Modules/App/Model/Items/Filters/SilhouetteFilterItem.h"
 
-#include "Modules/App/Model/Items/Filters/RgbColorElement.h"
+#include "Modules/App/Model/Items/RgbColorElement.h"
 
 #include "KvImageEngine/Core/KvImageProcessor.h"
 

@@ -1,4 +1,4 @@
-#include "Modules/App/Model/Items/Filters/RgbColorElement.h"
+#include "Modules/App/Model/Items/RgbColorElement.h"
 
 #include "Modules/App/Model/XmlException.h"
 #include "Modules/App/Model/XmlValues.h"
