@@ -1,10 +1,7 @@
 #include "KvImageEngine/Effects/SharpenRenderer.h"
 
-#include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
-#include "KvImageEngine/Core/KvThreadRanges.h"
-#include "KvImageEngine/Effects/KvBlurredCopy.h"
 #include "KvImageEngine/Effects/KvEffectMath.h"
 
 #include <cstdlib>
@@ -13,21 +10,12 @@ namespace kvn::image {
 
 SharpenRenderer::SharpenRenderer(unsigned int radius, double sharpness, double threshold, double renderScale,
                                  KvDownsampleFactor factor, KvLookupTables& tables)
-    : m_radius(radius), m_sharpness(sharpness), m_threshold(threshold), m_renderScale(renderScale),
-      m_downsampleFactor(factor), m_tables(tables)
+    : WholeImageBlurRenderer(radius, renderScale, factor, tables), m_sharpness(sharpness), m_threshold(threshold)
 {
 }
 
-SharpenRenderer::~SharpenRenderer() = default;
-
-int SharpenRenderer::Type() const
+void SharpenRenderer::SetupTables()
 {
-    return 1;
-}
-
-void SharpenRenderer::Setup(KvAbstractImage* input)
-{
-    m_blurred.reset();
     m_sharpenTable.assign(256 * 256, 0);
     const int threshold = effects::TruncateToByte(m_threshold * 255.0);
     for (int a = 0; a < 256; ++a)
@@ -35,29 +23,16 @@ void SharpenRenderer::Setup(KvAbstractImage* input)
             const int diff = 2 * std::abs(a - b) < threshold ? 0 : a - b;
             m_sharpenTable[(a << 8) | b] = effects::TruncateToByte(diff * m_sharpness + a);
         }
-    m_blurred = KvBlurredCopy::Make(*input, m_radius,
-                                    KvBlurredCopy::WholeImage(input->Width(), input->Height(), m_downsampleFactor),
-                                    m_renderScale, m_downsampleFactor, m_tables);
-}
-
-void SharpenRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
-                             unsigned char threadCount)
-{
-    KV_CHECK(source->BitsPerChannel() == KvBitsPerChannel8 && source->PixelChannelOrder() == KvChannelOrderBGRA,
-             "Not implemented");
-    Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
 void SharpenRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
                                   unsigned char threadCount) const
 {
-    if (!m_blurred || m_blurred->Width() != source.Width() || m_blurred->Height() != source.Height())
-        return;
-    unsigned long offset = 0, bytes = 0;
-    GetBufferSizePerThread(destination.Width(), destination.Height(), threadIndex, threadCount, offset, bytes);
-    const unsigned char* from = source.Buffer() + offset;
-    const unsigned char* blurred = m_blurred->Buffer() + offset;
-    unsigned char* to = destination.Buffer() + offset;
+    const WorkerBytes share = WorkerShare(source, destination, threadIndex, threadCount);
+    const unsigned long bytes = share.bytes;
+    const unsigned char* from = share.source;
+    const unsigned char* blurred = share.blurred;
+    unsigned char* to = share.destination;
     const unsigned char* table = m_sharpenTable.data();
     for (unsigned long i = 0; i < bytes; i += 4) {
         const unsigned char alpha = from[i + 3];

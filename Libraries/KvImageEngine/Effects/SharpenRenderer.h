@@ -1,10 +1,9 @@
 #pragma once
 
-#include "KvImageEngine/Core/AbstractRenderer.h"
 #include "KvImageEngine/Core/KvImage8.h"
 #include "KvImageEngine/Core/KvImageTypes.h"
+#include "KvImageEngine/Effects/WholeImageBlurRenderer.h"
 
-#include <memory>
 #include <vector>
 
 namespace kvn {
@@ -16,31 +15,21 @@ namespace kvn::image {
 // An unsharp mask: each colour byte moves away from its value in a blurred copy of the image, in
 // proportion to the sharpness, unless the two differ by less than half the threshold. The copy
 // is made in Setup by a nested processor; alpha is copied from the source.
-class SharpenRenderer : public AbstractRenderer
+class SharpenRenderer : public WholeImageBlurRenderer
 {
 public:
     // radius in full-size pixels; sharpness and threshold 0..1.
     SharpenRenderer(unsigned int radius, double sharpness, double threshold, double renderScale,
                     KvDownsampleFactor factor, KvLookupTables& tables);
-    ~SharpenRenderer() override;
 
-    int Type() const override;
-    void Setup(KvAbstractImage* input) override;
-    void Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
-                unsigned char threadCount) override;
-
-    // This worker's byte range of the destination.
     void Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                     unsigned char threadCount) const;
+                     unsigned char threadCount) const override;
 
 private:
-    unsigned int m_radius;
+    void SetupTables() override;
+
     double m_sharpness;
     double m_threshold;
-    double m_renderScale;
-    KvDownsampleFactor m_downsampleFactor;
-    KvLookupTables& m_tables;
-    std::shared_ptr<KvImage8> m_blurred;
     // Result by [source value][blurred value].
     std::vector<unsigned char> m_sharpenTable;
 };
