@@ -22,10 +22,10 @@
 #include "Modules/App/Model/Project/Project.h"
 #include "Modules/App/Render/ExportLayerFitting.h"
 #include "Modules/App/Render/Masks/AlphaMaskRenderer.h"
+#include "Modules/App/Render/ParallelFill.h"
 #include "Modules/App/Render/RenderProcessorImpl.h"
 #include "Modules/App/Render/Steps/CreateCropPainterPath.h"
 #include "Modules/App/Render/Steps/CreateLayerTransforms.h"
-#include "Modules/App/Render/Steps/FillImage.h"
 #include "Modules/App/Render/Steps/RenderDepthOfField.h"
 #include "Modules/App/Render/Steps/RenderEffects.h"
 #include "Modules/App/Render/Steps/RenderFilters.h"
@@ -33,12 +33,15 @@
 #include "Modules/App/Render/Steps/RenderShadowCast.h"
 #include "Modules/App/Render/Steps/RenderSpillSuppression.h"
 #include "Modules/App/Render/Steps/RenderTransforms.h"
+#include "Modules/App/Render/WholePixelPlacement.h"
 
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImage8.h"
 #include "KvImageEngine/Core/KvImageFunctions.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Core/KvThreadRanges.h"
+#include "KvImageEngine/Core/KvWorkerThreads.h"
 #include "KvMaths/KvRect.h"
 
 #include <QImage>
@@ -111,6 +114,39 @@ QSize SizeOf(RenderImagePtr const& image)
     return QSize(int(image->Width()), int(image->Height()));
 }
 
+// Whether the filter step has an item to run: otherwise it only copies its source.
+bool HasFilterToRun(FilterList const& filters)
+{
+    for (auto it = filters.Begin(); it != filters.End(); ++it) {
+        auto const& item = *it;
+        if (item && item->IsActive() && item->IsEnabled() && item->Type() != FilterItemTransparency
+            && item->Type() != FilterItemShadowCast && item->Type() != FilterItemBackgroundDepthOfField)
+            return true;
+    }
+    return false;
+}
+
+// The part of `picture` at `area` as a picture of its own, copied row by row on all cores.
+QImage CopyOut(QImage const& picture, QRect const& area)
+{
+    QImage result(area.size(), QImage::Format_ARGB32);
+    if (result.isNull())
+        throw std::bad_alloc();
+    std::size_t const rowBytes = std::size_t(area.width()) * 4;
+    int const status = kvn::image::RunWorkerThreads(
+        kvn::image::WorkerThreadCount(), [&](unsigned char index, unsigned char count) {
+            unsigned int first = 0;
+            unsigned int rows = 0;
+            kvn::image::GetRowsPerThread(unsigned(area.height()), index, count, first, rows);
+            for (unsigned int y = first; y < first + rows; ++y)
+                std::memcpy(result.scanLine(int(y)), picture.constScanLine(area.top() + int(y)) + std::size_t(area.left()) * 4,
+                            rowBytes);
+        });
+    if (status != 0)
+        throw std::runtime_error("Render error");
+    return result;
+}
+
 unsigned int DotsPerInch(int dotsPerMetre)
 {
     return ToIntegerInRange<unsigned int>(dotsPerMetre / kDotsPerMetrePerInch + 0.5, 0U,
@@ -155,10 +191,25 @@ public:
     TSerr Run(QImage& out);
 
 private:
-    RenderImagePtr NewImage() const
+    // A working-size image; cleared (all bytes 0) on all cores when asked. The layers' steps follow
+    // one another, so one released image is kept for the next step: a new buffer of this size costs
+    // more in first-touch page faults than its pixels cost to write.
+    RenderImagePtr NewImage(bool cleared)
     {
-        return std::make_shared<KvImage8>(unsigned(m_width + 2 * kMargin), unsigned(m_height + 2 * kMargin),
-                                          m_state.m_pixelOrder, true);
+        RenderImagePtr image = std::move(m_spare);
+        if (!image)
+            image = std::make_shared<KvImage8>(unsigned(m_width + 2 * kMargin), unsigned(m_height + 2 * kMargin),
+                                               m_state.m_pixelOrder, false);
+        if (cleared)
+            ParallelFill(kvn::image::AsImage8(*image), 0, 0, 0, 0);
+        return image;
+    }
+    // Done with: kept for the next step when nothing else holds it.
+    void Recycle(RenderImagePtr& image)
+    {
+        if (image && image.use_count() == 1 && !m_spare)
+            m_spare = std::move(image);
+        image.reset();
     }
     QSize WorkingSize() const { return QSize(m_width + 2 * kMargin, m_height + 2 * kMargin); }
     QRect CompositionRect() const { return QRect(QPoint(kMargin, kMargin), QPoint(m_width + kMargin, m_height + kMargin)); }
@@ -167,24 +218,41 @@ private:
         auto const layer = m_state.m_sourceImages.constFind(id);
         return layer == m_state.m_sourceImages.constEnd() ? nullptr : layer->value(kFull);
     }
-    // The layer drawn through its export transform into a new working-size image.
-    RenderImagePtr Placed(RenderImagePtr const& source, ImageLayerSettings const& settings) const
+    // A layer drawn through its transform into a new working-size image, transparent around it.
+    RenderImagePtr Placed(RenderImagePtr const& source, QTransform const& transform)
     {
-        RenderImagePtr const placed = NewImage();
-        helper::RenderTransforms(source, placed,
-                                 helper::CreateExportTransform(m_state.m_project, SizeOf(source), WorkingSize(),
-                                                               settings.Transforms()),
-                                 true);
+        RenderImagePtr const placed = NewImage(false);
+        if (!PlaceAtWholePixels(source, placed, transform)) {
+            ParallelFill(kvn::image::AsImage8(*placed), 0, 0, 0, 0);
+            helper::RenderTransforms(source, placed, transform, true);
+        }
         return placed;
+    }
+    RenderImagePtr Placed(RenderImagePtr const& source, ImageLayerSettings const& settings)
+    {
+        return Placed(source, helper::CreateExportTransform(m_state.m_project, SizeOf(source), WorkingSize(),
+                                                            settings.Transforms()));
+    }
+    // The filter step into a new image; without a filter to run, the image itself.
+    RenderImagePtr Filtered(RenderImagePtr const& image, FilterList const& filters, TSerr& status)
+    {
+        status = TSSuccess;
+        if (!HasFilterToRun(filters))
+            return image;
+        RenderImagePtr const filtered = NewImage(true);
+        status = helper::RenderFilters(image, filtered, filters, m_state.m_lookupTables, m_canvas->GetTransformedRect(),
+                                       1.0, kFull);
+        return filtered;
     }
     // The queue is emptied after each render: the compositor only points to the layer's image,
     // which goes when the layer's step ends, and a later render must not run its step again.
-    void Composite(RenderImagePtr const& layer)
+    void Composite(RenderImagePtr layer)
     {
         Check(m_compositor->ClearRenderQueue());
         Check(m_compositor->AddLayer(layer, 1.0, kvn::image::BlendNormal, kvn::image::CompositeOverCopy));
         Check(m_compositor->Render());
         Check(m_compositor->ClearRenderQueue());
+        Recycle(layer);
     }
 
     void ChooseSize();
@@ -207,6 +275,7 @@ private:
     QImage m_picture;            // the working picture
     RenderImagePtr m_picture8;   // the same pixels as an engine image
     std::unique_ptr<kvn::image::KvImageCompositor> m_compositor;
+    RenderImagePtr m_spare; // a released working-size image
 };
 
 void ExportRender::ChooseSize()
@@ -249,12 +318,12 @@ TSerr ExportRender::Run(QImage& out)
         throw std::bad_alloc();
     m_picture8 = kvn::image::CreateImage(m_picture.bits(), unsigned(m_picture.width()), unsigned(m_picture.height()),
                                          m_state.m_pixelOrder);
-    auto* picture8 = &kvn::image::AsImage8(*m_picture8);
+    KvImage8& picture8 = kvn::image::AsImage8(*m_picture8);
     if (m_canvas->UseCanvasColor()) {
         QColor const colour = m_canvas->CanvasColor();
-        helper::FillImage(picture8, unsigned(colour.red()), unsigned(colour.green()), unsigned(colour.blue()), 255);
+        ParallelFill(picture8, uchar(colour.red()), uchar(colour.green()), uchar(colour.blue()), 255);
     } else {
-        helper::FillImage(picture8, 0, 0, 0, 0);
+        ParallelFill(picture8, 0, 0, 0, 0);
     }
     m_compositor = std::make_unique<kvn::image::KvImageCompositor>(m_picture8, 1.0, m_state.m_lookupTables, kFull);
 
@@ -284,9 +353,7 @@ TSerr ExportRender::Run(QImage& out)
     int const dotsX = m_picture.dotsPerMeterX();
     int const dotsY = m_picture.dotsPerMeterY();
     m_state.RenderTextItems(m_picture, kMargin, m_foregroundId);
-    QImage result = m_picture.copy(kMargin, kMargin, m_width, m_height);
-    if (result.isNull() && m_width > 0 && m_height > 0)
-        throw std::bad_alloc();
+    QImage result = m_width > 0 && m_height > 0 ? CopyOut(m_picture, QRect(kMargin, kMargin, m_width, m_height)) : QImage();
     result.setDotsPerMeterX(dotsX);
     result.setDotsPerMeterY(dotsY);
     out = result;
@@ -322,9 +389,12 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
     QPainterPath const cropPath =
         masked ? helper::CreateCropPainterPath(sourceSize, settings.Keys(), transform) : QPainterPath();
 
-    // Sized from the picture itself: the size stored on the layer may not be the picture's.
-    RenderImagePtr keyed =
+    // Sized from the picture itself: the size stored on the layer may not be the picture's. Cleared,
+    // because a key item the keyer refuses leaves it unwritten.
+    auto keyed8 =
         std::make_shared<KvImage8>(m_foregroundSource->Width(), m_foregroundSource->Height(), s.m_pixelOrder, false);
+    ParallelFill(*keyed8, 0, 0, 0, 0);
+    RenderImagePtr keyed = keyed8;
     if (TSerr const status = helper::RenderKeys(m_foregroundSource, keyed, settings.Keys(), s.m_lookupTables, 1.0, kFull);
         status != TSSuccess)
         return status;
@@ -348,8 +418,7 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
             Check(status);
     }
 
-    RenderImagePtr transformed = NewImage();
-    helper::RenderTransforms(keyed, transformed, transform, true);
+    RenderImagePtr transformed = Placed(keyed, transform);
     keyed.reset();
 
     std::shared_ptr<ImageLayer> const layer = m_foreground;
@@ -357,7 +426,7 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
     case SpillBeforeMasks: {
         RenderImagePtr spillCopy;
         if (masked) {
-            spillCopy = NewImage();
+            spillCopy = NewImage(false);
             std::memcpy(kvn::image::AsImage8(*spillCopy).Buffer(), kvn::image::AsImage8(*transformed).Buffer(),
                         transformed->BufferByteSize());
         }
@@ -371,6 +440,8 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
             kvn::image::KvImageCompositor restore(transformed, 1.0, s.m_lookupTables, kFull);
             CheckEngine(restore.AddLayer(spillCopy, 1.0, kvn::image::BlendNormal, kvn::image::CompositeOver));
             CheckEngine(restore.Render());
+            restore.ClearRenderQueue();
+            Recycle(spillCopy);
         }
         break;
     }
@@ -381,12 +452,11 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
         break;
     }
 
-    RenderImagePtr const foregroundImage = NewImage();
-    if (TSerr const status = helper::RenderFilters(transformed, foregroundImage, settings.Filters(), s.m_lookupTables,
-                                                   m_canvas->GetTransformedRect(), 1.0, kFull);
-        status != TSSuccess)
-        return status;
-    transformed.reset();
+    TSerr filterStatus = TSSuccess;
+    RenderImagePtr foregroundImage = Filtered(transformed, settings.Filters(), filterStatus);
+    if (filterStatus != TSSuccess)
+        return filterStatus;
+    Recycle(transformed);
     if (masked)
         AlphaMaskRenderer::ApplyExportAlphaMasks(settings.Masks(), foregroundImage, s.m_lookupTables, transform,
                                                  cropPath);
@@ -405,9 +475,9 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
     } else {
         Check(m_compositor->AddLayer(foregroundImage, 1.0 - t, kvn::image::BlendNormal, kvn::image::CompositeOver));
     }
-    // The queued image must outlive the render that follows in DrawForeground.
     Check(m_compositor->Render());
     Check(m_compositor->ClearRenderQueue());
+    Recycle(foregroundImage);
     return TSSuccess;
 }
 
@@ -422,13 +492,12 @@ TSerr ExportRender::DrawBackground(std::shared_ptr<ImageLayer> const& layer)
     if (!source)
         return TSOutOfMemory;
     RenderImagePtr placed = Placed(source, *settings);
-    RenderImagePtr const filtered = NewImage();
-    if (TSerr const status = helper::RenderFilters(placed, filtered, settings->Filters(), m_state.m_lookupTables,
-                                                   m_canvas->GetTransformedRect(), 1.0, kFull);
-        status != TSSuccess)
+    TSerr status = TSSuccess;
+    RenderImagePtr filtered = Filtered(placed, settings->Filters(), status);
+    if (status != TSSuccess)
         return status;
-    placed.reset();
-    Composite(filtered);
+    Recycle(placed);
+    Composite(std::move(filtered));
 
     auto const depth =
         FirstOfType<BackgroundDepthOfFieldFilterItem>(settings->Filters(), FilterItemBackgroundDepthOfField);
