@@ -10,7 +10,9 @@ namespace tsr::ui {
 
 // Something that shows the document and re-reads it when the model announces a change. The
 // changes arrive through ModelDataChanged; the other hooks exist for models that announce
-// insertions, removals and selections.
+// insertions, removals and selections. On destruction the observer leaves its model through
+// NotifyObserverDestroyed(model, observer), found next to the model's type, so that an observer
+// class needs the model's full definition only where it registers.
 template <class ModelPtr, class Id, class DType, class FType>
 class AbstractModelObserver {
 public:
@@ -18,7 +20,7 @@ public:
     virtual ~AbstractModelObserver()
     {
         if (m_model)
-            m_model->ObserverDestroyed(this);
+            NotifyObserverDestroyed(m_model, this);
     }
     AbstractModelObserver(AbstractModelObserver const&) = delete;
     AbstractModelObserver& operator=(AbstractModelObserver const&) = delete;

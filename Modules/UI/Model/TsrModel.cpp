@@ -28,6 +28,11 @@ std::shared_ptr<TsrDocument> TsrModel::Document() const
     return d->document;
 }
 
+void NotifyObserverDestroyed(std::shared_ptr<TsrModel> const& model, TsrModelObserver* observer)
+{
+    model->ObserverDestroyed(observer);
+}
+
 void TsrModel::DataInserted(DataType, QUuid const&)
 {
 }
