@@ -37,21 +37,7 @@ protected:
         ApplicationTest::SetUp();
         project = CurrentProject();
         manager = project->GetLayerManager();
-        QObject::connect(&app, qOverload<QUuid, app::RenderLevel, KvDownsampleFactor>(&Application::SignalCanvasRefreshRequested),
-                         &receiver, [this](QUuid id, app::RenderLevel level, KvDownsampleFactor factor) {
-                             requests.push_back(Name(id) + " " + std::to_string(level) + " " + std::to_string(factor));
-                         });
-        QObject::connect(&app, qOverload<KvDownsampleFactor>(&Application::SignalCanvasRefreshRequested), &receiver,
-                         [this](KvDownsampleFactor factor) { requests.push_back("all " + std::to_string(factor)); });
-    }
-
-    std::string Name(QUuid const& id) const
-    {
-        if (manager->GetOverlay() && id == manager->GetOverlay()->Id())
-            return "ov";
-        if (extra && id == extra->Id())
-            return "ex";
-        return id.toString().toStdString();
+        recorder.names[manager->GetOverlay()->Id()] = "ov";
     }
 
     // An extra layer with a 16 x 12 picture size, fitted by `fit`.
@@ -59,6 +45,7 @@ protected:
     {
         extra = std::make_shared<app::ImageLayer>(app::LayerTypeImage, QStringLiteral("extra"), QString());
         ASSERT_EQ(manager->AddLayer(extra), app::TSSuccess);
+        recorder.names[extra->Id()] = "ex";
         extra->SetDimensions(QSize(16, 12));
         extra->SetIsValid(true);
         FitItemOf(manager->GetLayerSettings(extra->Id()))->SetFit(fit);
@@ -82,8 +69,8 @@ protected:
         RenderProcessorInspector::State(*ApplicationInspector::Processor(app)).m_transformValid[extra->Id()][factor] = true;
     }
 
-    QObject receiver;
-    std::vector<std::string> requests;
+    RefreshRecorder recorder;
+    std::vector<std::string>& requests = recorder.requests;
     std::shared_ptr<app::Project> project;
     std::shared_ptr<app::LayerManager> manager;
     std::shared_ptr<app::ImageLayer> extra;

@@ -47,6 +47,23 @@ MessageBoxCatcher::MessageBoxCatcher()
 
 MessageBoxCatcher::~MessageBoxCatcher() = default;
 
+RefreshRecorder::RefreshRecorder()
+{
+    Application* const application = &App();
+    QObject::connect(application,
+                     qOverload<QUuid, app::RenderLevel, kvn::image::KvDownsampleFactor>(
+                         &Application::SignalCanvasRefreshRequested),
+                     &m_receiver, [this](QUuid id, app::RenderLevel level, kvn::image::KvDownsampleFactor factor) {
+                         auto const named = names.find(id);
+                         std::string const name = named != names.end() ? named->second : id.toString().toStdString();
+                         requests.push_back(name + " " + std::to_string(level) + " " + std::to_string(factor));
+                     });
+    QObject::connect(application, qOverload<kvn::image::KvDownsampleFactor>(&Application::SignalCanvasRefreshRequested),
+                     &m_receiver, [this](kvn::image::KvDownsampleFactor factor) {
+                         requests.push_back("all " + std::to_string(factor));
+                     });
+}
+
 void ApplicationTest::SetUp()
 {
     ASSERT_TRUE(settingsDir.isValid());

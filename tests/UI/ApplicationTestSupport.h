@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,18 @@ public:
     void RemoveShadowQuad() override { calls.push_back("RemoveShadowQuad"); }
     void RefreshTextItems() override { calls.push_back("RefreshTextItems"); }
     std::vector<std::string> calls;
+};
+
+// The application's canvas refresh requests in order, as "<name> <level> <factor>" for one layer
+// and "all <factor>" for the whole canvas; ids are named by the test's table, else printed.
+class RefreshRecorder {
+public:
+    RefreshRecorder();
+    std::map<QUuid, std::string> names;
+    std::vector<std::string> requests;
+
+private:
+    QObject m_receiver;
 };
 
 // Every test starts from a fresh blank project, made with an empty settings store of its own; the
