@@ -1,14 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "Modules/UI/Application/Application.h"
+#include "Modules/UI/Startup/ProgramStart.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName("Kelvane");
-    QApplication::setApplicationName("Tessaro4");
-    QMainWindow window;
-    window.setWindowTitle("Tessaro");
-    window.resize(1280, 800);
-    window.show();
-    return application.exec();
+    tsr::ui::Application application(argc, argv);
+    return tsr::ui::RunProgram(application);
 }
