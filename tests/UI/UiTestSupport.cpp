@@ -12,6 +12,18 @@ std::vector<ProtocolEvent>& ProtocolLog()
     return log;
 }
 
+void BeginProtocol()
+{
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    std::shared_ptr<app::Project> project = application->Document()->CurrentProject();
+    if (!project) {
+        project = std::make_shared<app::Project>();
+        application->Document()->SetCurrentProject(project);
+    }
+    project->SetCurrentLayerType(static_cast<app::LayerType>(TestLayerType));
+    ProtocolLog().clear();
+}
+
 RecordingApplication::RecordingApplication(int& argc, char** argv)
     : Application(argc, argv)
 {

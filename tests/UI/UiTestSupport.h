@@ -47,6 +47,9 @@ constexpr int TestLayerType = 2;
 // control under test, in the order they happen.
 std::vector<ProtocolEvent>& ProtocolLog();
 
+// Clears the log and makes the current project edit the test layer type.
+void BeginProtocol();
+
 inline ProtocolEvent Invalidated(int level)
 {
     return {ProtocolEvent::Invalidate, 0, kvn::image::KvDownsampleQuarter, TestLayerType, level};

@@ -39,7 +39,7 @@ protected:
         slider = control->findChild<Slider*>();
         spinBox = control->findChild<SpinBox*>();
         ASSERT_TRUE(slider && spinBox);
-        ProtocolLog().clear();
+        BeginProtocol();
     }
 
     QPoint AtFraction(double fraction) const
@@ -167,7 +167,7 @@ protected:
         slider = control->findChild<Slider*>();
         spinBox = control->findChild<DoubleSpinBox*>();
         ASSERT_TRUE(slider && spinBox);
-        ProtocolLog().clear();
+        BeginProtocol();
     }
 
     StyledHost host;
@@ -243,7 +243,7 @@ protected:
         LogReports(box, &DoubleSpinBox::SpinBoxUpdate);
         host.Show(box);
         box->setFocus();
-        ProtocolLog().clear();
+        BeginProtocol();
     }
 
     StyledHost host;

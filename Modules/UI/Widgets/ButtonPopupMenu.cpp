@@ -57,7 +57,6 @@ ButtonPopupMenu::ButtonPopupMenu(QIcon const& icon, QString const& text, QString
 
     menuButton->setObjectName(QStringLiteral("PopupButtonMenu"));
     menuButton->setFixedSize(33, 27);
-    menuButton->setMenu(menu);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +71,9 @@ ButtonPopupMenu::ButtonPopupMenu(QIcon const& icon, QString const& text, QString
     connect(menuButton, &QPushButton::released, this, &ButtonPopupMenu::ButtonReleased);
     connect(menu, &QMenu::aboutToShow, this, &ButtonPopupMenu::UpdateRecentPlaceActions);
     connect(menu, &QMenu::aboutToHide, this, &ButtonPopupMenu::ButtonReleased);
+    // Given the menu only now, the button shows its pressed look before the menu opens, so the
+    // menu's closing clears it again.
+    menuButton->setMenu(menu);
 }
 
 void ButtonPopupMenu::SetButtonText(QString const& text)
@@ -84,9 +86,10 @@ bool ButtonPopupMenu::eventFilter(QObject* watched, QEvent* event)
     if (watched == menu && event->type() == QEvent::ShowToParent) {
         const bool anyVisible = std::any_of(recentActions.begin(), recentActions.end(),
                                             [](QAction* action) { return action->isVisible(); });
-        // An empty menu is never shown.
+        // An empty menu is never shown. It closes as soon as control returns to the event loop:
+        // closed while it is still being shown, the button's menu loop would never end.
         if (!anyVisible)
-            menu->close();
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tsr::ui {
@@ -95,6 +96,13 @@ QPolygonF CreateArrowHandlePolygon(QStyleOptionSlider const* option)
     return arrow;
 }
 
+int Dial::PointerPosition(QMouseEvent const* event)
+{
+    // Qt 6 wraps a position outside the range of a wrapping dial to the other end; the dial
+    // brings it to the nearest end instead, so twelve o'clock reads as the minimum.
+    return std::clamp(GetValueFromPoint(this, event->position().toPoint()), minimum(), maximum());
+}
+
 Dial::Dial(int defaultValue, bool floatingPointMode, QWidget* parent)
     : QDial(parent)
     , defaultValue(defaultValue)
@@ -121,7 +129,7 @@ void Dial::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    setSliderPosition(GetValueFromPoint(this, event->position().toPoint()));
+    setSliderPosition(PointerPosition(event));
     setSliderDown(true);
     QWidget::mousePressEvent(event);
 }
@@ -134,7 +142,7 @@ void Dial::mouseReleaseEvent(QMouseEvent* event)
         // Only a release that ends an accepted left press commits the pointer's value; the
         // release of an ignored press leaves the dial alone.
         event->accept();
-        setSliderPosition(GetValueFromPoint(this, event->position().toPoint()));
+        setSliderPosition(PointerPosition(event));
         setSliderDown(false);
     }
     QWidget::mouseReleaseEvent(event);
@@ -147,7 +155,7 @@ void Dial::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    setSliderPosition(GetValueFromPoint(this, event->position().toPoint()));
+    setSliderPosition(PointerPosition(event));
     QWidget::mouseMoveEvent(event);
 }
 

@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int PointerPosition(QMouseEvent const* event);
+
     int defaultValue;
     bool floatingPointMode;
 };
