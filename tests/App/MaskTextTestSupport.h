@@ -2,11 +2,10 @@
 
 // Helpers for the tests of the mask and text classes: XML text fixtures in, XML text out.
 
-#include "Modules/App/Model/TSerr.h"
-#include "Modules/App/Model/XmlException.h"
+#include "App/XmlFixtureSupport.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "Modules/App/Model/TSerr.h"
+
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -19,20 +18,8 @@
 
 namespace tsr::app::test {
 
-// A parsed fixture; the document keeps the element alive.
-struct ParsedXml {
-    QDomDocument document;
-    QDomElement root;
-};
-
-inline ParsedXml Parse(QString const& xml)
-{
-    ParsedXml parsed;
-    QString error;
-    EXPECT_TRUE(parsed.document.setContent(xml, &error)) << error.toStdString() << "\n" << xml.toStdString();
-    parsed.root = parsed.document.documentElement();
-    return parsed;
-}
+using xmlfixture::ParsedXml;
+using xmlfixture::Parse;
 
 // Writes one object; `wrapper` names an element put around it (lists are read from their parent).
 template <typename T>
@@ -52,13 +39,7 @@ QString Write(T const& object, TSerr& status, QString const& wrapper = QString()
 template <typename Read>
 void ExpectXmlFailure(Read&& read, TSerr status, std::string const& message)
 {
-    try {
-        std::forward<Read>(read)();
-        ADD_FAILURE() << "no XmlException; expected: " << message;
-    } catch (XmlException const& e) {
-        EXPECT_EQ(e.Status(), status) << e.Message();
-        EXPECT_EQ(e.Message(), message);
-    }
+    xmlfixture::ExpectThrows(std::forward<Read>(read), message, status);
 }
 
 // Switches the C and C++ locales to one with a decimal comma for the scope; file values must

@@ -3,16 +3,15 @@
 // Helpers for the tests of the render items: XML text fixtures in, XML text out, and a small
 // real engine to queue items on.
 
+#include "App/XmlFixtureSupport.h"
+
 #include "Modules/App/Model/TSerr.h"
-#include "Modules/App/Model/XmlException.h"
 
 #include "KvCommon/KvLookupTables.h"
 #include "KvImageEngine/Core/KvImage8.h"
 #include "KvImageEngine/Core/KvImageKeyer.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -21,25 +20,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tsr::app::itemtest {
 
-// A parsed fixture; the document keeps the element alive.
-struct ParsedXml {
-    QDomDocument document;
-    QDomElement root;
-};
-
-inline ParsedXml Parse(QString const& xml)
-{
-    ParsedXml parsed;
-    QString error;
-    EXPECT_TRUE(parsed.document.setContent(xml, &error)) << error.toStdString() << "\n" << xml.toStdString();
-    parsed.root = parsed.document.documentElement();
-    return parsed;
-}
+using xmlfixture::ParsedXml;
+using xmlfixture::Parse;
+using xmlfixture::ExpectThrows;
 
 // The text one WriteToXml call produces, with its status.
 template <typename T>
@@ -59,19 +46,6 @@ TSerr Load(T& item, QString const& xml)
 {
     ParsedXml parsed = Parse(xml);
     return item.LoadFromXml(parsed.root);
-}
-
-// Expects read() to throw XmlException with this status and message.
-template <typename Read>
-void ExpectThrows(Read&& read, std::string const& message, TSerr status = TSContentError)
-{
-    try {
-        std::forward<Read>(read)();
-        ADD_FAILURE() << "no XmlException; expected: " << message;
-    } catch (XmlException const& e) {
-        EXPECT_EQ(e.Status(), status) << e.Message();
-        EXPECT_EQ(e.Message(), message);
-    }
 }
 
 // Expects item.ReadXml on the fixture to throw XmlException with this status and message.
