@@ -55,13 +55,7 @@ protected:
     }
 
     // Writes the list inside a settings element and loads it into `target`.
-    TSerr RoundTrip(MaskList const& source, MaskList& target)
-    {
-        TSerr status = TSContentError;
-        test::ParsedXml parsed = Parse(Write(source, status, kSettings));
-        EXPECT_EQ(status, TSSuccess);
-        return target.LoadFromXml(parsed.root);
-    }
+    TSerr RoundTrip(MaskList const& source, MaskList& target) { return test::RoundTripList(source, target, kSettings); }
 
     std::shared_ptr<Mask> a = MakeMask("A");
     std::shared_ptr<Mask> b = MakeMask("B", false);

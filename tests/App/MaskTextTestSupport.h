@@ -35,6 +35,17 @@ QString Write(T const& object, TSerr& status, QString const& wrapper = QString()
     return text;
 }
 
+// Writes a list inside `wrapper` (lists are read from their parent) and loads it into `target`;
+// the write itself must succeed.
+template <typename List>
+TSerr RoundTripList(List const& source, List& target, QString const& wrapper)
+{
+    TSerr status = TSContentError;
+    ParsedXml parsed = Parse(Write(source, status, wrapper));
+    EXPECT_EQ(status, TSSuccess);
+    return target.LoadFromXml(parsed.root);
+}
+
 // Expects `read` to throw XmlException with this status and message.
 template <typename Read>
 void ExpectXmlFailure(Read&& read, TSerr status, std::string const& message)

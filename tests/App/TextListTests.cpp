@@ -46,13 +46,7 @@ protected:
             ASSERT_EQ(list.Add(item), TSSuccess);
     }
 
-    TSerr RoundTrip(TextList const& source, TextList& target)
-    {
-        TSerr status = TSContentError;
-        test::ParsedXml parsed = Parse(Write(source, status, kSettings));
-        EXPECT_EQ(status, TSSuccess);
-        return target.LoadFromXml(parsed.root);
-    }
+    TSerr RoundTrip(TextList const& source, TextList& target) { return test::RoundTripList(source, target, kSettings); }
 
     std::shared_ptr<TextItem> a = MakeItem("A");
     std::shared_ptr<TextItem> b = MakeItem("B", false);
