@@ -1,14 +1,12 @@
 #include "Modules/App/Model/Masks/MaskList.h"
 
-#include "Modules/App/Model/Masks/GetItemByIDFunctor.h"
-#include "Modules/App/Model/Masks/IsItemEnabledFunctor.h"
+#include "Modules/App/Model/Masks/IdOrderedItems.h"
 #include "Modules/App/Model/XmlException.h"
 #include "Modules/App/Model/XmlValues.h"
 
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <utility>
 
 namespace tsr::app {
@@ -34,89 +32,49 @@ void MaskList::DeepCopy(MaskList const& other)
     // Copying a list onto itself would first clear the masks it copies from.
     if (this == &other)
         return;
-    std::vector<MaskPointer> masks;
-    masks.reserve(other.m_masks.size());
-    for (MaskPointer const& mask : other.m_masks) {
-        auto copy = std::make_shared<Mask>();
-        *copy = *mask;
-        masks.push_back(std::move(copy));
-    }
-    m_masks.swap(masks);
+    m_masks = IdOrderedItems<Mask>::DeepCopies(other.m_masks);
     m_selected = other.m_selected;
     m_nameSuffix = other.m_nameSuffix;
 }
 
-std::vector<MaskList::MaskPointer>::iterator MaskList::Find(QUuid const& id)
-{
-    return std::find_if(m_masks.begin(), m_masks.end(), GetItemByIDFunctor<MaskPointer>(id));
-}
-
 TSerr MaskList::Add(MaskPointer mask)
 {
-    if (Find(mask->Id()) != m_masks.end())
-        return TSMaskExists;
-    m_masks.push_back(std::move(mask));
-    return TSSuccess;
+    return IdOrderedItems<Mask>::Add(m_masks, std::move(mask), TSMaskExists);
 }
 
 TSerr MaskList::Remove(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_masks.end())
-        return TSMaskNotFound;
-    m_masks.erase(it);
-    return TSSuccess;
+    return IdOrderedItems<Mask>::Remove(m_masks, id, TSMaskNotFound);
 }
 
 TSerr MaskList::Get(QUuid const& id, MaskPointer& mask) const
 {
-    auto const it = std::find_if(m_masks.begin(), m_masks.end(), GetItemByIDFunctor<MaskPointer>(id));
-    if (it == m_masks.end())
-        return TSMaskNotFound;
-    mask = *it;
-    return TSSuccess;
+    return IdOrderedItems<Mask>::Get(m_masks, id, mask, TSMaskNotFound);
 }
 
 TSerr MaskList::MoveUp(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_masks.end())
-        return TSMaskNotFound;
-    if (it != m_masks.begin())
-        std::iter_swap(it, it - 1);
-    return TSSuccess;
+    return IdOrderedItems<Mask>::MoveUp(m_masks, id, TSMaskNotFound);
 }
 
 TSerr MaskList::MoveDown(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_masks.end())
-        return TSMaskNotFound;
-    if (it + 1 != m_masks.end())
-        std::iter_swap(it, it + 1);
-    return TSSuccess;
+    return IdOrderedItems<Mask>::MoveDown(m_masks, id, TSMaskNotFound);
 }
 
 TSerr MaskList::IndexToID(unsigned int index, QUuid& id) const
 {
-    if (index == 0 || index > m_masks.size())
-        return TSIndexOutOfList;
-    id = m_masks[index - 1]->Id();
-    return TSSuccess;
+    return IdOrderedItems<Mask>::IndexToID(m_masks, index, id);
 }
 
 TSerr MaskList::IdToIndex(QUuid const& id, unsigned int& index) const
 {
-    auto const it = std::find_if(m_masks.begin(), m_masks.end(), GetItemByIDFunctor<MaskPointer>(id));
-    if (it == m_masks.end())
-        return TSIndexOutOfList;
-    index = static_cast<unsigned int>(it - m_masks.begin()) + 1;
-    return TSSuccess;
+    return IdOrderedItems<Mask>::IdToIndex(m_masks, id, index);
 }
 
 std::size_t MaskList::EnabledCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_masks.begin(), m_masks.end(), IsItemEnabledFunctor<MaskPointer>()));
+    return IdOrderedItems<Mask>::EnabledCount(m_masks);
 }
 
 void MaskList::Clear()

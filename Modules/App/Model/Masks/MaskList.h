@@ -66,8 +66,6 @@ protected:
     void ReadXml(QDomElement& element);
 
 private:
-    std::vector<MaskPointer>::iterator Find(QUuid const& id);
-
     std::vector<MaskPointer> m_masks;
     QUuid m_selected;
     unsigned int m_nameSuffix = 1;

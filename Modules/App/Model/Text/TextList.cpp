@@ -1,14 +1,12 @@
 #include "Modules/App/Model/Text/TextList.h"
 
-#include "Modules/App/Model/Masks/GetItemByIDFunctor.h"
-#include "Modules/App/Model/Masks/IsItemEnabledFunctor.h"
+#include "Modules/App/Model/Masks/IdOrderedItems.h"
 #include "Modules/App/Model/XmlException.h"
 #include "Modules/App/Model/XmlValues.h"
 
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <utility>
 
 namespace tsr::app {
@@ -34,89 +32,49 @@ void TextList::DeepCopy(TextList const& other)
     // Copying a list onto itself would first clear the items it copies from.
     if (this == &other)
         return;
-    std::vector<ItemPointer> items;
-    items.reserve(other.m_items.size());
-    for (ItemPointer const& item : other.m_items) {
-        auto copy = std::make_shared<TextItem>();
-        *copy = *item;
-        items.push_back(std::move(copy));
-    }
-    m_items.swap(items);
+    m_items = IdOrderedItems<TextItem>::DeepCopies(other.m_items);
     m_selected = other.m_selected;
     m_nameSuffix = other.m_nameSuffix;
 }
 
-std::vector<TextList::ItemPointer>::iterator TextList::Find(QUuid const& id)
-{
-    return std::find_if(m_items.begin(), m_items.end(), GetItemByIDFunctor<ItemPointer>(id));
-}
-
 std::size_t TextList::EnabledCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_items.begin(), m_items.end(), IsItemEnabledFunctor<ItemPointer>()));
+    return IdOrderedItems<TextItem>::EnabledCount(m_items);
 }
 
 TSerr TextList::Add(ItemPointer item)
 {
-    if (Find(item->Id()) != m_items.end())
-        return TSTextItemExists;
-    m_items.push_back(std::move(item));
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::Add(m_items, std::move(item), TSTextItemExists);
 }
 
 TSerr TextList::Remove(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_items.end())
-        return TSTextItemNotFound;
-    m_items.erase(it);
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::Remove(m_items, id, TSTextItemNotFound);
 }
 
 TSerr TextList::Get(QUuid const& id, ItemPointer& item) const
 {
-    auto const it = std::find_if(m_items.begin(), m_items.end(), GetItemByIDFunctor<ItemPointer>(id));
-    if (it == m_items.end())
-        return TSTextItemNotFound;
-    item = *it;
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::Get(m_items, id, item, TSTextItemNotFound);
 }
 
 TSerr TextList::MoveUp(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_items.end())
-        return TSTextItemNotFound;
-    if (it != m_items.begin())
-        std::iter_swap(it, it - 1);
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::MoveUp(m_items, id, TSTextItemNotFound);
 }
 
 TSerr TextList::MoveDown(QUuid const& id)
 {
-    auto const it = Find(id);
-    if (it == m_items.end())
-        return TSTextItemNotFound;
-    if (it + 1 != m_items.end())
-        std::iter_swap(it, it + 1);
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::MoveDown(m_items, id, TSTextItemNotFound);
 }
 
 TSerr TextList::IndexToID(unsigned int index, QUuid& id) const
 {
-    if (index == 0 || index > m_items.size())
-        return TSIndexOutOfList;
-    id = m_items[index - 1]->Id();
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::IndexToID(m_items, index, id);
 }
 
 TSerr TextList::IdToIndex(QUuid const& id, unsigned int& index) const
 {
-    auto const it = std::find_if(m_items.begin(), m_items.end(), GetItemByIDFunctor<ItemPointer>(id));
-    if (it == m_items.end())
-        return TSIndexOutOfList;
-    index = static_cast<unsigned int>(it - m_items.begin()) + 1;
-    return TSSuccess;
+    return IdOrderedItems<TextItem>::IdToIndex(m_items, id, index);
 }
 
 void TextList::Clear()

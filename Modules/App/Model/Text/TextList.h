@@ -60,8 +60,6 @@ protected:
     void ReadXml(QDomElement& element);
 
 private:
-    std::vector<ItemPointer>::iterator Find(QUuid const& id);
-
     QUuid m_selected;
     unsigned int m_nameSuffix = 1;
     std::vector<ItemPointer> m_items;
