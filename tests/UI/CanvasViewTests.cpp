@@ -4,6 +4,14 @@
 #include "Modules/UI/Canvas/CanvasView.h"
 
 #include "Modules/App/Model/Canvas.h"
+#include "Modules/App/Model/Items/AbstractFilterItem.h"
+#include "Modules/App/Model/Items/FitTransformItem.h"
+#include "Modules/App/Model/Items/Filters/ShadowCastFilterItem.h"
+#include "Modules/App/Model/Items/TransformList.h"
+#include "Modules/App/Model/Layers/ForegroundImageLayerSettings.h"
+#include "Modules/App/Model/Layers/ImageLayerList.h"
+#include "Modules/App/Model/Layers/ImageLayerSettings.h"
+#include "Modules/App/Model/Lists/FilterList.h"
 #include "Modules/App/Model/Layers/ImageLayer.h"
 #include "Modules/App/Model/Layers/LayerManager.h"
 #include "Modules/App/Model/Project/Project.h"
@@ -34,6 +42,7 @@ public:
     void TransformLayerQuad() override { calls.push_back("TransformLayerQuad"); }
     void RemoveShadowQuad() override { calls.push_back("RemoveShadowQuad"); }
     void LoadShadowQuad() override { calls.push_back("LoadShadowQuad"); }
+    void SetShadowQuadEnabled(bool enabled) override { calls.push_back(enabled ? "ShadowOn" : "ShadowOff"); }
     void TransformShadowQuad() override { calls.push_back("TransformShadowQuad"); }
     void RemoveCropItem() override { calls.push_back("RemoveCropItem"); }
     void LoadCropItem() override { calls.push_back("LoadCropItem"); }
@@ -178,6 +187,68 @@ TEST_F(CanvasViewTest, ThePositionSectionFramesABackgroundWithAPictureShownOnlyW
         EXPECT_EQ(view->calls, Expect({"TextInactive", "LoadLayerQuad", enabled ? "ShowLayerQuad" : "HideLayerQuad",
                                        "TransformLayerQuad"}));
         EXPECT_EQ(view->layerId, background->Id());
+    }
+}
+
+TEST_F(CanvasViewTest, TheForegroundGetsItsShadowQuadAndFrameOnlyWhileItsTabIsCurrent)
+{
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QString const path = shelltest::WritePicture(dir, QStringLiteral("fg.png"), picture, "PNG");
+    ASSERT_TRUE(app.SetLayerImage(app::LayerTypeForeground, path, QUuid()));
+    std::shared_ptr<app::LayerManager> const manager = CurrentProject()->GetLayerManager();
+    ASSERT_FALSE(manager->CurrentForegroundId().isNull());
+    auto const shadow = std::make_shared<app::ShadowCastFilterItem>();
+    shadow->SetEnabled(false);
+    manager->GetForegroundSettings()->Filters().Add(shadow);
+    std::string const shadowState = "ShadowOff";
+
+    struct Case {
+        app::ToolsetSections section;
+        app::LayerType type;
+        std::vector<std::string> tail;
+    };
+    Case const cases[] = {
+        {app::FiltersToolset, app::LayerTypeForeground, {"TextInactive", "LoadShadowQuad", shadowState}},
+        {app::FiltersToolset, app::LayerTypeBackground, {"TextInactive"}},
+        {app::PositionToolset, app::LayerTypeForeground,
+         {"TextInactive", "LoadLayerQuad", "ShowLayerQuad", "TransformLayerQuad"}},
+    };
+    for (Case const& c : cases) {
+        CurrentProject()->SetCurrentToolset(c.section);
+        CurrentProject()->SetCurrentLayerType(c.type);
+        view->calls.clear();
+        Announce(DataInterface, FieldToolsetSection);
+        EXPECT_EQ(view->calls, Expect(c.tail)) << c.section << " " << c.type;
+    }
+    // The foreground's frame belongs to the foreground slot, not to the picture's own layer.
+    EXPECT_EQ(view->layerId, manager->LayerList()->StaticForegroundId());
+}
+
+TEST_F(CanvasViewTest, TheOverlayFrameShowsOnlyWhenTheOverlayIsNotFittedAutomatically)
+{
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QString const path = shelltest::WritePicture(dir, QStringLiteral("ov.png"), picture, "PNG");
+    ASSERT_TRUE(app.SetLayerImage(app::LayerTypeOverlay, path, QUuid()));
+    std::shared_ptr<app::LayerManager> const manager = CurrentProject()->GetLayerManager();
+    std::shared_ptr<app::ImageLayerSettings> const settings = manager->GetLayerSettings(app::LayerTypeOverlay);
+    ASSERT_TRUE(settings);
+    std::shared_ptr<app::AbstractTransformItem> item;
+    ASSERT_EQ(settings->Transforms().GetFilterByType(app::TransformItemFit, item), app::TSSuccess);
+    auto* const fit = dynamic_cast<app::FitTransformItem*>(item.get());
+    ASSERT_NE(fit, nullptr);
+
+    CurrentProject()->SetCurrentToolset(app::OverlayToolset);
+    for (auto [mode, shown] : {std::pair{app::FitToCanvas, false}, std::pair{app::FitNone, true}}) {
+        fit->SetFit(mode);
+        view->calls.clear();
+        Announce(DataInterface, FieldToolsetSection);
+        EXPECT_EQ(view->calls, Expect({"TextInactive", "LoadLayerQuad", shown ? "ShowLayerQuad" : "HideLayerQuad",
+                                       "TransformLayerQuad"}));
+        EXPECT_EQ(view->layerId, manager->GetOverlay()->Id());
     }
 }
 
