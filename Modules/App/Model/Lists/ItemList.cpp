@@ -3,6 +3,7 @@
 #include "Modules/App/Model/Items/AbstractCompositeItem.h"
 #include "Modules/App/Model/Items/AbstractFilterItem.h"
 #include "Modules/App/Model/Items/AbstractKeyItem.h"
+#include "Modules/App/Model/Items/AbstractTransformItem.h"
 #include "Modules/App/Model/Items/GetFilterByIDFunctor.h"
 #include "Modules/App/Model/Items/GetFilterByTypeFunctor.h"
 #include "Modules/App/Model/Items/IsFilterActiveFunctor.h"
@@ -204,5 +205,6 @@ TSerr ItemList<Item>::WriteToXml(QXmlStreamWriter& writer) const
 template class ItemList<AbstractKeyItem>;
 template class ItemList<AbstractFilterItem>;
 template class ItemList<AbstractCompositeItem>;
+template class ItemList<AbstractTransformItem>;
 
 } // namespace tsr::app

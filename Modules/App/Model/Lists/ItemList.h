@@ -25,8 +25,8 @@ struct ItemListDescription {
     std::shared_ptr<Item> (*makeItem)(QString const& tag);
 };
 
-// Instantiated in ItemList.cpp for the key, filter and effect families only.
-// The ordered items of one family (key, filter or effect) in a layer's settings. The order is
+// Instantiated in ItemList.cpp for the key, filter, effect and transform families only.
+// The ordered items of one family (key, filter, effect or transform) in a layer's settings. The order is
 // the processing order. Entries are shared: whoever obtained an item edits the object the
 // renderer uses. Lookups walk from the front and act on the first match only; a copy holds clones
 // with the same ids, flags and parameters.
