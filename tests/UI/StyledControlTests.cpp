@@ -188,7 +188,7 @@ TEST_F(TableWidgetTest, TakeRowEmptiesTheCellsAndSetRowFillsThem)
     EXPECT_EQ(Row(1), QStringLiteral("- - -"));
     table.SetRow(1, items);
     EXPECT_EQ(Row(1), QStringLiteral("1:0 - 1:2"));
-    qDeleteAll(table.TakeRow(0).mid(0, 1));
+    qDeleteAll(table.TakeRow(0));
     EXPECT_EQ(Row(0), QStringLiteral("- - -"));
 }
 
