@@ -16,29 +16,14 @@ namespace {
 using namespace steptest;
 using kvn::image::KvDownsampleNone;
 
-struct FilterRun {
-    TSerr status;
-    Bytes pixels;
-};
+using FilterRun = StepRun;
 
 // The filter step from a copy of source into a fresh destination, with every worker count.
 FilterRun RunFilters(KvImage8 const& source, FilterList const& filters, double scale = 1.0, unsigned char fill = 0)
 {
-    FilterRun first {TSSuccess, {}};
-    for (int workers : WorkerCounts()) {
-        ScopedWorkerCount forced(workers);
-        auto const input = CopyOf(source);
-        auto const output = MakeFilledImage(source.Width(), source.Height(), {fill, fill, fill, fill});
-        TSerr const status =
-            helper::RenderFilters(input, output, filters, Tables(), QRect(1, 2, 3, 4), scale, KvDownsampleNone);
-        if (workers == WorkerCounts().front()) {
-            first = {status, Pixels(*output)};
-            continue;
-        }
-        EXPECT_EQ(status, first.status) << workers << " workers";
-        EXPECT_TRUE(Pixels(*output) == first.pixels) << "pixels differ with " << workers << " workers";
-    }
-    return first;
+    return RunStepWithAllWorkerCounts(source, fill, [&](auto const& input, auto const& output) {
+        return helper::RenderFilters(input, output, filters, Tables(), QRect(1, 2, 3, 4), scale, KvDownsampleNone);
+    });
 }
 
 TEST(RenderFiltersTest, FiltersTheCompositionAppliesThemselvesArePassedOver)

@@ -19,30 +19,17 @@ namespace {
 using namespace steptest;
 using kvn::image::KvDownsampleNone;
 
-struct KeyRun {
-    TSerr status;
-    Bytes pixels;
-};
+using KeyRun = StepRun;
 
 // The key step from a copy of source into a fresh destination of the given fill, with every
 // worker count; the results must not depend on the count.
 KeyRun RunKeys(KvImage8 const& source, KeyList const& keys, double scale = 1.0, unsigned char fill = 0)
 {
-    KeyRun first {TSSuccess, {}};
-    for (int workers : WorkerCounts()) {
-        ScopedWorkerCount forced(workers);
-        auto const input = CopyOf(source);
-        auto const output = MakeFilledImage(source.Width(), source.Height(), {fill, fill, fill, fill});
+    return RunStepWithAllWorkerCounts(source, fill, [&](auto const& input, auto const& output) {
         TSerr const status = helper::RenderKeys(input, output, keys, Tables(), scale, KvDownsampleNone);
         EXPECT_EQ(Pixels(*input), Pixels(source)) << "the source is only read";
-        if (workers == WorkerCounts().front()) {
-            first = {status, Pixels(*output)};
-            continue;
-        }
-        EXPECT_EQ(status, first.status) << workers << " workers";
-        EXPECT_TRUE(Pixels(*output) == first.pixels) << "pixels differ with " << workers << " workers";
-    }
-    return first;
+        return status;
+    });
 }
 
 // A green-screen photograph of 7 x 5, the screen brighter to the right, with a grey subject in

@@ -158,4 +158,32 @@ inline std::shared_ptr<KvImage8> CopyOf(KvImage8 const& image)
     return copy;
 }
 
+// What a step gave: its status and the destination's pixels.
+struct StepRun {
+    TSerr status;
+    Bytes pixels;
+};
+
+// Runs step(input, output) from a copy of source into a fresh destination filled with `fill`,
+// once with every worker count; the status and pixels must not depend on the count. Returns the
+// first run.
+template <typename Step>
+StepRun RunStepWithAllWorkerCounts(KvImage8 const& source, unsigned char fill, Step&& step)
+{
+    StepRun first {TSSuccess, {}};
+    for (int workers : WorkerCounts()) {
+        ScopedWorkerCount forced(workers);
+        auto const input = CopyOf(source);
+        auto const output = MakeFilledImage(source.Width(), source.Height(), {fill, fill, fill, fill});
+        TSerr const status = step(input, output);
+        if (workers == WorkerCounts().front()) {
+            first = {status, Pixels(*output)};
+            continue;
+        }
+        EXPECT_EQ(status, first.status) << workers << " workers";
+        EXPECT_TRUE(Pixels(*output) == first.pixels) << "pixels differ with " << workers << " workers";
+    }
+    return first;
+}
+
 } // namespace tsr::app::steptest
