@@ -48,16 +48,15 @@ HlsLookup::HlsLookup()
     // max - delta + |difference| in some order, which is all the offsets depend on.
     for (int delta = 1; delta < 256; ++delta)
         for (int difference = -delta; difference <= delta; ++difference) {
-            const int index = delta * delta + delta + difference;
             const int belowFirst = difference >= 0 ? delta - difference : delta;   // first of the pair
             const int belowSecond = difference >= 0 ? delta : delta + difference; // second of the pair
             const int first = hls::HueOffset(belowFirst, delta), second = hls::HueOffset(belowSecond, delta);
             // Red largest: difference = green - blue, hue = blue offset - green offset.
-            m_hue[index] = static_cast<std::uint16_t>(hls::Hue(1, 0, 1, 0, first, second));
+            m_hue[HueSlot::Of(0, delta, difference)] = static_cast<std::uint16_t>(hls::Hue(1, 0, 1, 0, first, second));
             // Green largest: difference = blue - red, hue = red offset - blue offset + 120.
-            m_hue[(1 << 16) + index] = static_cast<std::uint16_t>(hls::Hue(0, 1, 1, second, 0, first));
+            m_hue[HueSlot::Of(1, delta, difference)] = static_cast<std::uint16_t>(hls::Hue(0, 1, 1, second, 0, first));
             // Blue largest: difference = red - green, hue = green offset - red offset + 240.
-            m_hue[(2 << 16) + index] = static_cast<std::uint16_t>(hls::Hue(0, 0, 1, first, second, 0));
+            m_hue[HueSlot::Of(2, delta, difference)] = static_cast<std::uint16_t>(hls::Hue(0, 0, 1, first, second, 0));
         }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KvImageEngine/Filters/HueSlot.h"
+
 #include <cstdint>
 
 namespace kvn::image {
@@ -23,19 +25,7 @@ public:
     // Hue 0..359 of a colour (0 for a grey), red tested first, then green.
     int Hue(int red, int green, int blue, int max, int min) const
     {
-        const int delta = max - min;
-        int row, difference;
-        if (red == max) {
-            row = 0;
-            difference = green - blue;
-        } else if (green == max) {
-            row = 1;
-            difference = blue - red;
-        } else {
-            row = 2;
-            difference = red - green;
-        }
-        return m_hue[(row << 16) + delta * delta + delta + difference];
+        return m_hue[HueSlot::Of(red, green, blue, max, max - min)];
     }
 
     // One channel as a byte from packed bounds and the weight (0..60) of its hue.
@@ -54,7 +44,7 @@ private:
 
     std::uint64_t m_bounds[256 * 256] = {};
     // By the largest channel (red, green, blue), delta and the difference of the other two.
-    std::uint16_t m_hue[3 << 16] = {};
+    std::uint16_t m_hue[HueSlot::kHueSlotCount] = {};
     unsigned char m_toByte[361] = {};
 };
 

@@ -24,7 +24,8 @@ public:
     std::unique_ptr<double[]> fractions;
 
 private:
-    HueTable() : sextants(new unsigned char[3 << 16]()), fractions(new double[3 << 16]())
+    HueTable()
+        : sextants(new unsigned char[HueSlot::kHueSlotCount]()), fractions(new double[HueSlot::kHueSlotCount]())
     {
         for (int delta = 1; delta < 256; ++delta) {
             const double reciprocal = 1.0 / double(delta);
@@ -41,7 +42,7 @@ private:
                         hue = 0.0;
                     const int sextant = static_cast<int>(hue / 60.0);
                     KV_CHECK(sextant >= 0 && sextant < 6, "HSV hue out of range");
-                    const int index = (row << 16) + delta * delta + delta + difference;
+                    const int index = HueSlot::Of(row, delta, difference);
                     sextants[index] = static_cast<unsigned char>(sextant);
                     const double fraction = hue / 60.0 - double(sextant);
                     fractions[index] = sextant % 2 == 1 ? fraction : 1.0 - fraction;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KvImageEngine/Filters/HueSlot.h"
+
 namespace kvn::image {
 
 namespace hsv {
@@ -57,18 +59,7 @@ public:
     // first, then green), delta and the difference of the other two.
     static int HueIndex(int red, int green, int blue, int max, int delta)
     {
-        int row, difference;
-        if (red == max) {
-            row = 0;
-            difference = green - blue;
-        } else if (green == max) {
-            row = 1;
-            difference = blue - red;
-        } else {
-            row = 2;
-            difference = red - green;
-        }
-        return (row << 16) + delta * delta + delta + difference;
+        return HueSlot::Of(red, green, blue, max, delta);
     }
 
 private:
