@@ -131,6 +131,16 @@ public:
     }
 };
 
+// Runs the event loop; a loop the application failed to end is ended after 5 seconds with -7.
+int RunEventLoop()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-7); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+}
+
 TEST_F(ApplicationTest, ExceptionsFromEventHandlersEndTheEventLoopAndAreThrownAgainAfterIt)
 {
     struct Case {
@@ -146,12 +156,7 @@ TEST_F(ApplicationTest, ExceptionsFromEventHandlersEndTheEventLoopAndAreThrownAg
         ThrowingObject object;
         object.thrower = c.thrower;
         QTimer::singleShot(0, &object, [&] { QCoreApplication::postEvent(&object, new QEvent(QEvent::User)); });
-        QTimer guard; // ends a loop that the exception failed to end
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-7); });
-        guard.start(5000);
-        EXPECT_EQ(QCoreApplication::exec(), c.exitCode) << c.name;
-        guard.stop();
+        EXPECT_EQ(RunEventLoop(), c.exitCode) << c.name;
 
         if (c.exitCode == Application::OutOfMemoryExitCode)
             EXPECT_THROW(app.RethrowEscapedException(), std::bad_alloc);
@@ -164,6 +169,14 @@ TEST_F(ApplicationTest, ExceptionsFromEventHandlersEndTheEventLoopAndAreThrownAg
             }
         EXPECT_NO_THROW(app.RethrowEscapedException()) << "thrown only once";
     }
+
+    // Outside an event loop the next loop ends as soon as it runs.
+    ThrowingObject object;
+    object.thrower = [] { throw std::runtime_error("early"); };
+    QEvent early(QEvent::User);
+    QCoreApplication::sendEvent(&object, &early);
+    EXPECT_EQ(RunEventLoop(), Application::EscapedExceptionExitCode);
+    EXPECT_THROW(app.RethrowEscapedException(), std::runtime_error);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <new>
@@ -101,7 +102,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (!d->escapedException)
             d->escapedException = std::current_exception();
     }
-    QCoreApplication::exit(exitCode);
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
+    else // no loop to end yet: the next one ends at once
+        QMetaObject::invokeMethod(this, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
     return false;
 }
 

@@ -88,7 +88,8 @@ bool Application::SetLayerImage(LayerType type, QString const& path, QUuid const
 {
     QString const absolutePath = QFileInfo(path).absoluteFilePath();
     QImageReader reader(absolutePath);
-    reader.setAutoTransform(false); // the render pipeline turns pictures upright itself
+    reader.setDecideFormatFromContent(true); // whatever the file name says
+    reader.setAutoTransform(false);          // the render pipeline turns pictures upright itself
     QImage const image = reader.read();
     if (!IsImageValid(absolutePath, image))
         return false;
