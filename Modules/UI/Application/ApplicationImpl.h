@@ -1,7 +1,7 @@
 #pragma once
 
-// The application object's private part, shared by the source files of its operations. Nothing
-// outside Modules/UI/Application includes it.
+// The application object's private part, shared by the source files of its operations. Only they
+// and the tests include it.
 
 #include "Modules/UI/Application/Application.h"
 
