@@ -206,6 +206,31 @@ TEST_F(MainWindowTest, MatteViewSwitchIsAllowedOnlyInImportKeyAndMasks)
     }
 }
 
+TEST_F(MainWindowTest, ActionBarSignalsAreRelayedAsCanvasNotifications)
+{
+    Build();
+    struct Recorder : TsrModelObserver {
+        // The scene answers a fit with a zoom change of its own; only the relays count here.
+        void ModelDataChanged(DataType type, QUuid const& id, FieldType field) override
+        {
+            if (field != FieldFocusCanvas && field != FieldZoomControl)
+                return;
+            heard.push_back({type, field});
+            ids.push_back(id);
+        }
+        std::vector<std::pair<DataType, FieldType>> heard;
+        std::vector<QUuid> ids;
+    } recorder;
+    recorder.SetModel(window->Model(), {});
+    emit State().canvasActions->SignalFocusButtonClicked();
+    emit State().canvasActions->SignalCanvasZoomChanged();
+    EXPECT_EQ(recorder.heard, (std::vector<std::pair<DataType, FieldType>>{{DataCanvas, FieldFocusCanvas},
+                                                                          {DataCanvas, FieldZoomControl}}));
+    for (QUuid const& id : recorder.ids)
+        EXPECT_EQ(id, app.Document()->Id());
+    recorder.SetModel(nullptr, {});
+}
+
 TEST_F(MainWindowTest, ActivationChecksTheImageFilesAgain)
 {
     Build();
