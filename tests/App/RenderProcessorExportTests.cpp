@@ -1,6 +1,15 @@
 #include "Modules/App/Render/RenderProcessor.h"
 
+#include "Modules/App/Model/Items/CropKeyItem.h"
 #include "Modules/App/Model/Items/FitTransformItem.h"
+#include "Modules/App/Model/Items/Filters/ShadowCastFilterItem.h"
+#include "Modules/App/Model/Items/SpillSuppressionKeyItem.h"
+#include "Modules/App/Model/Masks/Mask.h"
+#include "Modules/App/Model/Masks/MaskHandle.h"
+#include "Modules/App/Model/Masks/MaskList.h"
+
+#include "KvMaths/KvPoint2F.h"
+#include "KvMaths/KvQuadF.h"
 #include "Modules/App/Model/Items/TransformationTransformItem.h"
 
 #include "App/CompositeTestSupport.h"
@@ -192,6 +201,44 @@ TEST_F(ExportRenderTest, FailuresKeepThePictureAndReportTheirCause)
     scene.Give(scene.background, Solid(QSize(10, 10), kSky));
     scene.background->SetDimensions(QSize(INT_MAX, 1));
     exportInto(scene.foreground->Id(), TSOutOfMemory);
+}
+
+// Masks take the foreground away where they remove it (with the spill pass before the masks, which
+// puts the colours from before suppression back where the masks keep the foreground), and the
+// shadow lies under the foreground over the background.
+TEST_F(ExportRenderTest, MasksAndShadowAtFullSize)
+{
+    QSize const size(40, 40);
+    scene = MakeScene(size, true);
+    ForegroundImageLayerSettings& settings = scene.Settings();
+    settings.Keys().Add(std::make_shared<CropKeyItem>());
+    settings.Keys().Add(std::make_shared<SpillSuppressionKeyItem>()); // applied before the masks
+    auto mask = std::make_shared<Mask>(QStringLiteral("m"), true, false, true, true, 0, 1.0f, 1.0f);
+    for (QPointF const point : {QPointF(-1, -1), QPointF(10, -1), QPointF(10, 41), QPointF(-1, 41)})
+        ASSERT_EQ(mask->Add(std::make_shared<MaskHandle>(point)), TSSuccess);
+    ASSERT_EQ(settings.Masks().Add(mask), TSSuccess);
+    auto shadow = std::make_shared<ShadowCastFilterItem>();
+    shadow->SetEnabled(true);
+    shadow->SetShadowQuad(kvn::maths::KvQuadF(kvn::maths::KvPoint2F(0, 20), kvn::maths::KvPoint2F(40, 20),
+                                              kvn::maths::KvPoint2F(40, 40), kvn::maths::KvPoint2F(0, 40)));
+    shadow->SetTransparency(0.0);
+    shadow->SetColor(QColor(0, 0, 0));
+    shadow->SetBlendMode(kvn::image::BlendNormal);
+    shadow->SetBlur(0);
+    settings.Filters().Add(shadow);
+
+    QImage subject = Solid(size, Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            subject.setPixelColor(x, y, kSubject);
+    scene.Give(scene.background, Solid(size, kWhite));
+    scene.Give(scene.foreground, subject);
+
+    QImage const picture = Export(scene.foreground->Id());
+    EXPECT_EQ(PixelOf(picture, 5, 5), BytesOf(kWhite)) << "removed by the mask";
+    EXPECT_EQ(PixelOf(picture, 25, 5), BytesOf(kSubject));
+    EXPECT_LT(int(PixelOf(picture, 25, 25)[0]), 100) << "the shadow of the subject's upper half";
+    EXPECT_EQ(PixelOf(picture, 5, 25), BytesOf(kWhite)) << "masked parts cast no shadow";
 }
 
 // The export reads only the source images, so it runs while the preview caches are emptied.
