@@ -45,6 +45,20 @@ TEST(WholePixelPlacementTest, MatchesThePainterForWholePixelMoves)
     }
 }
 
+// Pictures of export size are shared among the workers by rows.
+TEST(WholePixelPlacementTest, LargePicturesMatchThePainterWithAnyWorkerCount)
+{
+    auto const source = MakeNoiseImage(1031, 1021, 5);
+    QTransform const transform = QTransform::fromTranslate(7, -3);
+    auto const expected = Drawn(source, 1037, 1025, transform);
+    for (int workers : WorkerCounts()) {
+        ScopedWorkerCount count(workers);
+        auto destination = MakeFilledImage(1037, 1025, {9, 9, 9, 9});
+        ASSERT_TRUE(PlaceAtWholePixels(source, destination, transform));
+        EXPECT_TRUE(Pixels(*destination) == Pixels(*expected)) << workers << " workers";
+    }
+}
+
 TEST(WholePixelPlacementTest, LeavesOtherTransformsAndFormatsToThePainter)
 {
     auto const source = MakeNoiseImage(8, 8, 3);

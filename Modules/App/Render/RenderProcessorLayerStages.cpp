@@ -22,6 +22,7 @@
 #include "Modules/App/Render/Steps/RenderKeys.h"
 #include "Modules/App/Render/Steps/RenderSpillSuppression.h"
 #include "Modules/App/Render/Steps/RenderTransforms.h"
+#include "Modules/App/Render/WholePixelPlacement.h"
 
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
@@ -58,6 +59,15 @@ QSize SizeOf(RenderImagePtr const& image)
 void OverlapCopy(RenderImagePtr const& source, RenderImagePtr const& destination)
 {
     helper::RenderTransforms(source, destination, QTransform(), false);
+}
+
+// The layer image cleared and drawn through its transform into the window image.
+void Place(RenderImagePtr const& source, RenderImagePtr const& destination, QTransform const& transform, bool smooth)
+{
+    if (PlaceAtWholePixels(source, destination, transform))
+        return;
+    helper::FillImage(destination, 0, 0, 0, 0);
+    helper::RenderTransforms(source, destination, transform, smooth);
 }
 
 // Everything one run of a layer's stages works with.
@@ -146,8 +156,7 @@ TSerr RenderForeground(StageRun& run, RenderLevel level)
     }
 
     if (start <= TransformLevel) {
-        helper::FillImage(transformed, 0, 0, 0, 0);
-        helper::RenderTransforms(keyed, transformed, transform, run.Smooth());
+        Place(keyed, transformed, transform, run.Smooth());
         run.MarkValid(TransformLevel);
         if (!s.m_matteView && helper::SpillSuppressionApplyMethod(settings->Keys()) == SpillBeforeMasks)
             SpillPassBeforeMasks(run, *settings, transformed, masks);
@@ -197,8 +206,7 @@ TSerr RenderBackground(StageRun& run, RenderLevel level)
             return TSOutOfMemory;
         QTransform const transform =
             helper::CreateCanvasTransform(s.m_project, SizeOf(source), settings->Transforms(), run.factor);
-        helper::FillImage(transformed, 0, 0, 0, 0);
-        helper::RenderTransforms(source, transformed, transform, run.Smooth());
+        Place(source, transformed, transform, run.Smooth());
         run.MarkValid(TransformLevel);
     }
 
@@ -226,8 +234,7 @@ TSerr RenderPlacedLayer(StageRun& run)
         return TSOutOfMemory;
     QTransform const transform =
         helper::CreateCanvasTransform(s.m_project, SizeOf(source), settings->Transforms(), run.factor);
-    helper::FillImage(layerImage, 0, 0, 0, 0);
-    helper::RenderTransforms(source, layerImage, transform, run.Smooth());
+    Place(source, layerImage, transform, run.Smooth());
     run.MarkValid(TransformLevel);
     return TSSuccess;
 }

@@ -18,6 +18,8 @@ namespace {
 
 using kvn::image::KvImage8;
 
+constexpr std::uint64_t kSmallImagePixels = 1u << 20;
+
 bool IsPlain(KvImage8 const* image)
 {
     return image != nullptr && image->BitsPerChannel() == kvn::image::KvBitsPerChannel8
@@ -53,25 +55,29 @@ bool PlaceAtWholePixels(RenderImagePtr const& source, RenderImagePtr const& dest
     std::int64_t const right = std::clamp<std::int64_t>(dx + sourceWidth, 0, width);
     std::size_t const rowBytes = std::size_t(width) * 4;
 
-    int const status = kvn::image::RunWorkerThreads(
-        kvn::image::WorkerThreadCount(), [&](unsigned char index, unsigned char count) {
-            unsigned int firstRow = 0;
-            unsigned int rows = 0;
-            kvn::image::GetRowsPerThread(to->Height(), index, count, firstRow, rows);
-            for (unsigned int y = firstRow; y < firstRow + rows; ++y) {
-                unsigned char* row = to->Buffer() + std::size_t(y) * rowBytes;
-                std::int64_t const sourceRow = std::int64_t(y) - dy;
-                if (sourceRow < 0 || sourceRow >= sourceHeight || left >= right) {
-                    std::memset(row, 0, rowBytes);
-                    continue;
-                }
-                std::memset(row, 0, std::size_t(left) * 4);
-                std::memcpy(row + left * 4, from->Buffer() + (std::size_t(sourceRow) * sourceWidth + (left - dx)) * 4,
-                            std::size_t(right - left) * 4);
-                std::memset(row + right * 4, 0, std::size_t(width - right) * 4);
+    auto const work = [&](unsigned char index, unsigned char count) {
+        unsigned int firstRow = 0;
+        unsigned int rows = 0;
+        kvn::image::GetRowsPerThread(to->Height(), index, count, firstRow, rows);
+        for (unsigned int y = firstRow; y < firstRow + rows; ++y) {
+            unsigned char* row = to->Buffer() + std::size_t(y) * rowBytes;
+            std::int64_t const sourceRow = std::int64_t(y) - dy;
+            if (sourceRow < 0 || sourceRow >= sourceHeight || left >= right) {
+                std::memset(row, 0, rowBytes);
+                continue;
             }
-        });
-    if (status != 0)
+            std::memset(row, 0, std::size_t(left) * 4);
+            std::memcpy(row + left * 4, from->Buffer() + (std::size_t(sourceRow) * sourceWidth + (left - dx)) * 4,
+                        std::size_t(right - left) * 4);
+            std::memset(row + right * 4, 0, std::size_t(width - right) * 4);
+        }
+    };
+    // A window-size preview image is copied faster than worker threads start.
+    if (std::uint64_t(width) * to->Height() < kSmallImagePixels) {
+        work(0, 1);
+        return true;
+    }
+    if (kvn::image::RunWorkerThreads(kvn::image::WorkerThreadCount(), work) != 0)
         throw std::runtime_error("Cannot place image");
     return true;
 }
