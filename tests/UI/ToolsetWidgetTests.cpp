@@ -1,6 +1,7 @@
 #include "UI/CanvasTestSupport.h"
 
 #include "Modules/UI/Canvas/CanvasView.h"
+#include "Modules/UI/MainWindow/MainWindow.h"
 #include "Modules/UI/Toolset/ToolsetButton.h"
 #include "Modules/UI/Toolset/ToolsetSectionIncrement.h"
 #include "Modules/UI/Toolset/ToolsetTooltip.h"
@@ -197,6 +198,53 @@ TEST_F(ToolsetWidgetTest, LoadingAProjectChecksItsSectionButTakesSideAndStateFro
     EXPECT_TRUE(Slide()->isChecked());
     EXPECT_TRUE(FrameSheet().contains(QStringLiteral("ToolsetBackgroundLeft.png")));
     EXPECT_EQ(app.GetToolsetWidth(), bar->ButtonLayoutWidth() + 4);
+}
+
+class ToolsetButtonTest : public shelltest::ApplicationTest {
+protected:
+    static std::shared_ptr<app::Project> CurrentProject() { return shelltest::CurrentProject(); }
+};
+
+TEST_F(ToolsetButtonTest, WhileMinimisedThePointerOverAButtonShowsItsNameBesideItOnTheCanvasSide)
+{
+    MainWindow window{QString()};
+    auto* bar = window.findChild<ToolsetWidget*>();
+    ASSERT_NE(bar, nullptr);
+    ToolsetButton* const button = bar->Button(app::LayersToolset);
+    ToolsetTooltip* const tooltip = button->Tooltip();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(tooltip->parentWidget(), &window);
+    EXPECT_EQ(tooltip->text(), QStringLiteral("Layers"));
+    auto hover = [&](bool enter) {
+        if (enter) {
+            QEnterEvent event(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+            QApplication::sendEvent(button, &event);
+        } else {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(button, &event);
+        }
+    };
+
+    CurrentProject()->SetToolsetState(app::ToolsetExpanded);
+    hover(true);
+    EXPECT_TRUE(tooltip->isHidden());
+    hover(false);
+
+    CurrentProject()->SetToolsetState(app::ToolsetMinimised);
+    for (app::ToolsetPositionID side : {app::ToolsetRight, app::ToolsetLeft}) {
+        CurrentProject()->SetToolsetPosition(side);
+        hover(true);
+        EXPECT_FALSE(tooltip->isHidden());
+        if (side == app::ToolsetLeft) {
+            QPoint const corner = button->mapTo(&window, button->rect().topRight());
+            EXPECT_EQ(tooltip->pos(), QPoint(corner.x() + 16, corner.y()));
+        } else {
+            QPoint const corner = button->mapTo(&window, button->rect().topLeft());
+            EXPECT_EQ(tooltip->pos(), QPoint(corner.x() - tooltip->width() - 16, corner.y()));
+        }
+        hover(false);
+        EXPECT_TRUE(tooltip->isHidden());
+    }
 }
 
 TEST_F(ToolsetWidgetTest, TheTooltipIsARoundedTranslucentLabelSizedByItsText)
