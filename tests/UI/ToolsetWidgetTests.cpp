@@ -68,6 +68,24 @@ TEST(ToolsetSectionIncrementTest, WalksThroughTheValuesWithoutASectionAndWraps)
     EXPECT_EQ(++s, app::ImportToolset);
 }
 
+TEST_F(ToolsetWidgetTest, ThePicturesOfTheBarTheToolboxAndTheCanvasAreCompiledInWithTheirSizes)
+{
+    Build();
+    struct Picture {
+        char const* path;
+        QSize size;
+    };
+    Picture const pictures[] = {
+        {":/Toolset/SectionCanvasSize.png", {24, 24}}, {":/Toolset/SectionExport.png", {24, 24}},
+        {":Toolset/ToolsetBackgroundLeft.png", {60, 59}}, {":Toolset/ToolsetBackgroundRight.png", {60, 59}},
+        {":Toolset/ToolsetExpanded.png", {16, 16}},      {":Toolset/ToolsetCollapsed.png", {16, 16}},
+        {":Icons/ToolboxRipoff.png", {16, 16}},          {":/Canvas/CheckBackground.png", {64, 64}},
+        {":Icons/ToggleOn.png", {16, 16}},               {":Icons/FitToWindow.png", {16, 16}},
+    };
+    for (Picture const& p : pictures)
+        EXPECT_EQ(QImage(QString::fromLatin1(p.path)).size(), p.size) << p.path;
+}
+
 TEST_F(ToolsetWidgetTest, WithoutStoredSettingsTheBarStandsOnTheRightExpandedAndRegistersItsWidth)
 {
     Build();
