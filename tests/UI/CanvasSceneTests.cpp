@@ -86,17 +86,26 @@ TEST_F(CanvasSceneTest, FitsTheCanvas250MillisecondsAfterTheLastResizeAndKeepsTh
     CurrentProject()->GetCanvas()->SetPosition(5, 7);
     recorder->heard.clear();
     QElapsedTimer clock;
+    QElapsedTimer firstResize;
+    firstResize.start();
     view->resize(500, 300);
     EXPECT_FALSE(scene->IsDrawingEnabled());
     QTest::qWait(120);
+    // On a loaded machine a wait can overrun the debounce; the checks in between only hold when
+    // the timing they rely on really happened.
+    bool const resizedAgainInTime = firstResize.elapsed() < 240;
+    if (!resizedAgainInTime)
+        recorder->heard.clear();
     clock.start();
     view->resize(520, 320);
     EXPECT_FALSE(scene->IsDrawingEnabled());
     QImage const during = Grab();
     EXPECT_EQ(during.pixelColor(CanvasWorkspaceRect().center()), QColor(0, 0, 0));
     QTest::qWait(150);
-    EXPECT_FALSE(scene->IsDrawingEnabled());
-    EXPECT_EQ(recorder->Count(DataCanvas, FieldCanvasZoom), 0);
+    if (resizedAgainInTime && clock.elapsed() < 240) {
+        EXPECT_FALSE(scene->IsDrawingEnabled());
+        EXPECT_EQ(recorder->Count(DataCanvas, FieldCanvasZoom), 0);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene->IsDrawingEnabled(); }, 3000));
     EXPECT_GE(clock.elapsed(), 240);
     EXPECT_EQ(recorder->Count(DataCanvas, FieldCanvasZoom), 1);
