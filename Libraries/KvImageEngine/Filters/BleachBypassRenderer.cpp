@@ -15,7 +15,7 @@ namespace {
 // saturate is false at saturation 1, where the blended colour is written as it is.
 template <bool saturate>
 void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOfSum, const unsigned char* blended,
-            const HsvSaturationStep& step, double saturation)
+            const HsvSaturationStep::Kernel step)
 {
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
@@ -26,7 +26,7 @@ void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOf
         const unsigned int row = unsigned(topOfSum[blue + green + red]) << 8;
         int newBlue = blended[row | blue], newGreen = blended[row | green], newRed = blended[row | red];
         if (saturate)
-            step.Apply(newRed, newGreen, newBlue, saturation);
+            step.Apply(newRed, newGreen, newBlue);
         PixelWord::Store(to + i, PixelWord::Place(unsigned(newBlue), 0) | PixelWord::Place(unsigned(newGreen), 1) |
                                      PixelWord::Place(unsigned(newRed), 2) | (pixel & PixelWord::Place(0xFFu, 3)));
     }
@@ -44,7 +44,7 @@ void BleachBypassRenderer::Setup(KvAbstractImage*)
     const int factor = static_cast<int>(std::trunc(m_contrast * 256.0));
     for (int i = 0; i < 256; ++i)
         m_contrastTable[i] = ClampToByte(127 + ((i - 127) * factor) / 256);
-    m_saturationStep.Fill();
+    m_saturationStep.Fill(m_saturation);
 
     // The grey on top is the contrast of the mean of the three colour bytes.
     for (int sum = 0; sum < 766; ++sum)
@@ -72,9 +72,9 @@ void BleachBypassRenderer::Render8_CPP(const KvImage8& source, KvImage8& destina
 {
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
     if (m_saturation == 1.0)
-        Bleach<false>(run, m_topOfSum, m_blended.data(), m_saturationStep, m_saturation);
+        Bleach<false>(run, m_topOfSum, m_blended.data(), m_saturationStep.Tables());
     else
-        Bleach<true>(run, m_topOfSum, m_blended.data(), m_saturationStep, m_saturation);
+        Bleach<true>(run, m_topOfSum, m_blended.data(), m_saturationStep.Tables());
 }
 
 int KvImageProcessor::SetBleachBypass(double contrast, double saturation, double strength)

@@ -53,12 +53,27 @@ private:
 };
 } // namespace
 
-void HsvSaturationStep::Fill()
+void HsvSaturationStep::Fill(double factor)
 {
-    // Black's entry makes its saturation 0 (the model never divides by its value).
-    m_reciprocalValue[0] = 0.0;
-    for (int v = 1; v <= 255; ++v)
-        m_reciprocalValue[v] = 1.0 / double(v);
+    m_scaled.assign(256 * 256, 0.0);
+    m_lowLevels.assign(256 * 256, 0);
+    for (int max = 0; max < 256; ++max) {
+        // Black's reciprocal is 0, so its saturation is 0 (the model never divides by its value).
+        const double reciprocal = max == 0 ? 0.0 : 1.0 / double(max);
+        const double value = double(max);
+        for (int delta = 0; delta <= max; ++delta) {
+            double scaled = 0.0;
+            if (factor > 0.0) {
+                scaled = double(delta) * reciprocal * factor;
+                if (scaled > 1.0)
+                    scaled = 1.0;
+            }
+            const int index = max << 8 | delta;
+            m_scaled[index] = scaled;
+            m_lowLevels[index] = static_cast<std::uint16_t>(
+                unsigned(max) | unsigned(static_cast<int>(value * (1.0 - scaled))) << 8);
+        }
+    }
     m_hueSextants = HueTable::Get().sextants.get();
     m_hueRampFractions = HueTable::Get().fractions.get();
 }

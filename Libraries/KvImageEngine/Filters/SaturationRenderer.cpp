@@ -17,7 +17,7 @@ SaturationRenderer::SaturationRenderer(double saturation, const float* divideBy2
 
 void SaturationRenderer::Setup(KvAbstractImage*)
 {
-    m_step.Fill();
+    m_step.Fill(m_saturation);
 }
 
 void SaturationRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -35,12 +35,12 @@ void SaturationRenderer::Render8(const KvImage8& source, KvImage8& destination, 
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
-    const double factor = m_saturation;
+    const HsvSaturationStep::Kernel step = m_step.Tables();
     for (std::size_t i = 0; i < run.byteCount; i += 4) {
         const std::uint32_t pixel = PixelWord::Load(from + i);
         int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
             red = int(PixelWord::Byte(pixel, 2));
-        m_step.Apply(red, green, blue, factor);
+        step.Apply(red, green, blue);
         PixelWord::Store(to + i, PixelWord::Place(unsigned(blue), 0) | PixelWord::Place(unsigned(green), 1) |
                                      PixelWord::Place(unsigned(red), 2) | (pixel & PixelWord::Place(0xFFu, 3)));
     }
