@@ -28,6 +28,9 @@ public:
         return m_hue[HueSlot::Of(red, green, blue, max, max - min)];
     }
 
+    // The hue held in a slot of HueSlot (0 for the slots no colour takes).
+    int HueInSlot(int slot) const { return m_hue[slot]; }
+
     // One channel as a byte from packed bounds and the weight (0..60) of its hue.
     unsigned char Channel(std::uint64_t bounds, unsigned int weight) const
     {

@@ -15,11 +15,11 @@
 namespace kvn::image {
 
 namespace {
-// The conversion there and back runs on lookups: the hue and the bounds from HlsLookup, where the
-// shifted hue puts each channel from the step's table. A grey's bounds are its own level with no
+// The conversion there and back runs on lookups: the bounds from HlsLookup, and where the shifted
+// hue puts each channel straight from the colour's hue slot (built in Setup from HlsLookup's hues). A grey's bounds are its own level with no
 // span, so it comes back whatever its hue. mix is false at full strength.
 template <class Layout, bool mix>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords,
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* wordsBySlot,
                const StrengthMixTable& mixTable)
 {
     const HlsLookup& lookup = HlsLookup::Instance();
@@ -31,7 +31,7 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hu
                   blue = int(PixelWord::Byte(pixel, Layout::blue));
         const int max = std::max(red, std::max(green, blue));
         const int min = std::min(red, std::min(green, blue));
-        const std::uint32_t word = hueWords[lookup.Hue(red, green, blue, max, min)];
+        const std::uint32_t word = wordsBySlot[HueSlot::Of(red, green, blue, max, max - min)];
         const std::uint64_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
         // The bytes of the lower bound, the upper bound and the ramp.
         const std::uint32_t levels =
@@ -51,7 +51,7 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hu
 }
 
 template <class Layout>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hueWords, double keep,
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* wordsBySlot, double keep,
                const StrengthMixTable& mixTable)
 {
     if (keep == 1.0) {
@@ -59,9 +59,9 @@ void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* hu
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (keep == 0.0) {
-        ShiftHues<Layout, false>(run, hueWords, mixTable);
+        ShiftHues<Layout, false>(run, wordsBySlot, mixTable);
     } else {
-        ShiftHues<Layout, true>(run, hueWords, mixTable);
+        ShiftHues<Layout, true>(run, wordsBySlot, mixTable);
     }
 }
 } // namespace
@@ -99,6 +99,10 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
         KV_CHECK(ramps <= 1, "two hue ramps");
         m_hueWords[hue] = word;
     }
+    m_wordsBySlot.resize(HueSlot::kHueSlotCount);
+    const HlsLookup& lookup = HlsLookup::Instance();
+    for (int slot = 0; slot < HueSlot::kHueSlotCount; ++slot)
+        m_wordsBySlot[std::size_t(slot)] = m_hueWords[lookup.HueInSlot(slot)];
     m_mix.Build(m_keep);
 }
 
@@ -117,9 +121,9 @@ void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, un
     if (run.IsEmpty())
         return;
     if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ShiftHues<ArgbLayout>(run, m_hueWords, m_keep, m_mix);
+        ShiftHues<ArgbLayout>(run, m_wordsBySlot.data(), m_keep, m_mix);
     else
-        ShiftHues<BgraLayout>(run, m_hueWords, m_keep, m_mix);
+        ShiftHues<BgraLayout>(run, m_wordsBySlot.data(), m_keep, m_mix);
 }
 
 int KvImageProcessor::SetHueShift(double hue, double strength)

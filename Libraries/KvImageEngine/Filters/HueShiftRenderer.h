@@ -4,6 +4,7 @@
 #include "KvImageEngine/Filters/StrengthMixTable.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kvn::image {
 
@@ -34,6 +35,8 @@ private:
     // By hue: for red | green << 8 | blue << 16, the bit offset of its byte among lower bound (0),
     // upper bound (8) and ramp (16); the ramp's weight (0..60) in the top byte.
     std::uint32_t m_hueWords[360] = {};
+    // m_hueWords by HueSlot, so a pixel makes one read for its hue and its channel choice.
+    std::vector<std::uint32_t> m_wordsBySlot;
     StrengthMixTable m_mix;
 };
 
