@@ -31,6 +31,19 @@ inline int Difference(int channel, int other1, int other2)
 {
     return channel - ((other1 + other2) >> 1) + 255;
 }
+// Each channel's index into its factor table, for count pixels.
+inline void TableIndices(const unsigned char* from, std::size_t count, std::uint16_t* blueIndex,
+                         std::uint16_t* greenIndex, std::uint16_t* redIndex)
+{
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::uint32_t pixel = PixelWord::Load(from + 4 * j);
+        const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
+                  red = int(PixelWord::Byte(pixel, 2));
+        blueIndex[j] = std::uint16_t(Difference(blue, red, green));
+        greenIndex[j] = std::uint16_t(Difference(green, blue, red));
+        redIndex[j] = std::uint16_t(Difference(red, blue, green));
+    }
+}
 } // namespace
 
 ThreeStripColorRenderer::ThreeStripColorRenderer(double red, double green, double blue)
@@ -61,18 +74,33 @@ void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& dest
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
-    for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const std::uint32_t pixel = PixelWord::Load(from + i);
-        const int blue = int(PixelWord::Byte(pixel, 0)), green = int(PixelWord::Byte(pixel, 1)),
-                  red = int(PixelWord::Byte(pixel, 2));
-        const int blueFactor = m_blueByDifference[Difference(blue, red, green)];
-        const int greenFactor = m_greenByDifference[Difference(green, blue, red)];
-        const int redFactor = m_redByDifference[Difference(red, blue, green)];
-        const unsigned int newBlue = unsigned(blue * (greenFactor + redFactor)) >> 9;
-        const unsigned int newGreen = unsigned(green * (blueFactor + redFactor)) >> 9;
-        const unsigned int newRed = unsigned(red * (blueFactor + greenFactor)) >> 9;
-        PixelWord::Store(to + i, PixelWord::Place(newBlue, 0) | PixelWord::Place(newGreen, 1) |
-                                     PixelWord::Place(newRed, 2) | (pixel & PixelWord::Place(0xFFu, 3)));
+    const std::size_t pixelCount = run.byteCount / 4;
+    // The table indices of a block are worked out first in a loop of plain arithmetic, which GCC -O2
+    // vectorises; the lookups and products follow per pixel.
+    constexpr std::size_t kBlock = 256;
+    std::uint16_t blueIndex[kBlock], greenIndex[kBlock], redIndex[kBlock];
+    for (std::size_t first = 0; first < pixelCount; first += kBlock) {
+        const unsigned char* blockFrom = from + 4 * first;
+        unsigned char* blockTo = to + 4 * first;
+        const std::size_t count = pixelCount - first < kBlock ? pixelCount - first : kBlock;
+        // With the fixed count the call is specialised and vectorised; only the tail runs plainly.
+        if (count == kBlock)
+            TableIndices(blockFrom, kBlock, blueIndex, greenIndex, redIndex);
+        else
+            TableIndices(blockFrom, count, blueIndex, greenIndex, redIndex);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint32_t pixel = PixelWord::Load(blockFrom + 4 * j);
+            const unsigned int blue = PixelWord::Byte(pixel, 0), green = PixelWord::Byte(pixel, 1),
+                               red = PixelWord::Byte(pixel, 2);
+            const int blueFactor = m_blueByDifference[blueIndex[j]];
+            const int greenFactor = m_greenByDifference[greenIndex[j]];
+            const int redFactor = m_redByDifference[redIndex[j]];
+            const unsigned int newBlue = (blue * unsigned(greenFactor + redFactor)) >> 9;
+            const unsigned int newGreen = (green * unsigned(blueFactor + redFactor)) >> 9;
+            const unsigned int newRed = (red * unsigned(blueFactor + greenFactor)) >> 9;
+            PixelWord::Store(blockTo + 4 * j, PixelWord::Place(newBlue, 0) | PixelWord::Place(newGreen, 1) |
+                                                  PixelWord::Place(newRed, 2) | (pixel & PixelWord::Place(0xFFu, 3)));
+        }
     }
 }
 
