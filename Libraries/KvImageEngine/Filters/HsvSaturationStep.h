@@ -41,9 +41,14 @@ public:
             const int max = red > green ? (red > blue ? red : blue) : (green > blue ? green : blue);
             const int min = red < green ? (red < blue ? red : blue) : (green < blue ? green : blue);
             const int delta = max - min;
-            const unsigned int byValueAndDelta = unsigned(max) << 8 | unsigned(delta);
+            Finish(unsigned(max) << 8 | unsigned(delta), HueIndex(red, green, blue, max, delta), red, green, blue);
+        }
+
+        // Apply for a colour whose value << 8 | delta and hue index are known.
+        void Finish(unsigned int byValueAndDelta, int hue, int& red, int& green, int& blue) const
+        {
+            const int max = int(byValueAndDelta >> 8);
             const double s = scaled[byValueAndDelta];
-            const int hue = HueIndex(red, green, blue, max, delta);
             // Each sextant uses value, p and one of q = V(1 - s f) (odd sextants) and
             // t = V(1 - s (1 - f)) (even ones); the table holds f or 1 - f to match.
             const unsigned int levels =
