@@ -1,5 +1,7 @@
 #include "Modules/App/Render/ExportLayerFitting.h"
 
+#include "Modules/App/Render/CompositeRenderChecks.h"
+
 #include "Modules/App/Model/Items/FitTransformItem.h"
 #include "Modules/App/Model/Items/ToIntegerInRange.h"
 #include "Modules/App/Model/Items/TransformList.h"
@@ -31,14 +33,7 @@ struct FitTarget {
     bool mirrorY = false;
 };
 
-template <typename Item, typename Type>
-std::shared_ptr<Item> FirstOfType(TransformList const& transforms, Type type)
-{
-    std::shared_ptr<AbstractTransformItem> item;
-    if (transforms.GetFilterByType(type, item) != TSSuccess)
-        return nullptr;
-    return std::dynamic_pointer_cast<Item>(item);
-}
+using composite::FirstOfType;
 
 std::int64_t DisplayedSide(int side, double scale)
 {

@@ -1,5 +1,7 @@
 #include "Modules/App/Render/RenderProcessor.h"
 
+#include "Modules/App/Render/CompositeRenderChecks.h"
+
 #include "Modules/App/Model/Canvas.h"
 #include "Modules/App/Model/Items/EngineDistanceLimit.h"
 #include "Modules/App/Model/Items/Filters/BackgroundDepthOfFieldFilterItem.h"
@@ -55,31 +57,10 @@ using kvn::image::KvImage8;
 
 namespace {
 
-template <typename Item, typename List, typename Type>
-std::shared_ptr<Item> FirstOfType(List const& list, Type type)
-{
-    typename List::ItemPointer item;
-    if (list.GetFilterByType(type, item) != TSSuccess)
-        return nullptr;
-    return std::dynamic_pointer_cast<Item>(item);
-}
-
-template <typename Item>
-bool IsOn(std::shared_ptr<Item> const& item)
-{
-    return item && item->IsActive() && item->IsEnabled();
-}
-
-bool IsDrawable(ImageLayer const& layer)
-{
-    return layer.IsEnabled() && layer.IsValid() && !layer.IsOffline();
-}
-
-void Check(int status)
-{
-    if (status != kvn::KvSuccess)
-        throw std::runtime_error("Render error");
-}
+using composite::Check;
+using composite::FirstOfType;
+using composite::IsDrawable;
+using composite::IsOn;
 
 // The picture handed to the canvas shares the canvas image's pixels. It holds its own reference to
 // the image, so painting it after this render object was replaced never reads freed memory.

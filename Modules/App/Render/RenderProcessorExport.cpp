@@ -1,5 +1,7 @@
 #include "Modules/App/Render/RenderProcessor.h"
 
+#include "Modules/App/Render/CompositeRenderChecks.h"
+
 #include "Modules/App/Model/Canvas.h"
 #include "Modules/App/Model/EXIF.h"
 #include "Modules/App/Model/Items/Filters/BackgroundDepthOfFieldFilterItem.h"
@@ -74,31 +76,10 @@ constexpr int kMargin = 200;
 constexpr std::int64_t kMaxImportPixels = 42250000;
 constexpr double kDotsPerMetrePerInch = 39.3700787;
 
-template <typename Item, typename List, typename Type>
-std::shared_ptr<Item> FirstOfType(List const& list, Type type)
-{
-    typename List::ItemPointer item;
-    if (list.GetFilterByType(type, item) != TSSuccess)
-        return nullptr;
-    return std::dynamic_pointer_cast<Item>(item);
-}
-
-template <typename Item>
-bool IsOn(std::shared_ptr<Item> const& item)
-{
-    return item && item->IsActive() && item->IsEnabled();
-}
-
-bool IsDrawable(ImageLayer const& layer)
-{
-    return layer.IsEnabled() && layer.IsValid() && !layer.IsOffline();
-}
-
-void Check(int status)
-{
-    if (status != kvn::KvSuccess)
-        throw std::runtime_error("Render error");
-}
+using composite::Check;
+using composite::FirstOfType;
+using composite::IsDrawable;
+using composite::IsOn;
 
 // An engine run whose result the picture depends on: running out of memory stays what it is, any
 // other failure fails the export instead of handing out a picture that lacks the step.
