@@ -60,6 +60,23 @@ QMainWindow* FindMainWindow()
     return nullptr;
 }
 
+
+// The background, the overlay or the extra image layer with that id; null for any other type.
+std::shared_ptr<app::ImageLayer> NonForegroundLayer(app::LayerManager const& manager, app::LayerType type,
+                                                    QUuid const& id)
+{
+    switch (type) {
+    case app::LayerTypeBackground:
+        return manager.GetBackground();
+    case app::LayerTypeOverlay:
+        return manager.GetOverlay();
+    case app::LayerTypeImage:
+        return manager.GetLayer(id);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 bool Application::IsImageValid(QString const& path, QImage const& image)
@@ -120,16 +137,8 @@ bool Application::SetLayerImage(LayerType type, QString const& path, QUuid const
         layer = foreground;
         break;
     }
-    case app::LayerTypeBackground:
-        layer = manager.GetBackground();
-        break;
-    case app::LayerTypeOverlay:
-        layer = manager.GetOverlay();
-        break;
-    case app::LayerTypeImage:
-        layer = manager.GetLayer(id);
-        break;
     default:
+        layer = NonForegroundLayer(manager, type, id);
         break;
     }
     if (!layer)
@@ -205,16 +214,8 @@ void Application::RemoveLayerImage(LayerType type, QUuid const& id)
             layer = manager.GetForeground(currentId);
         break;
     }
-    case app::LayerTypeBackground:
-        layer = manager.GetBackground();
-        break;
-    case app::LayerTypeOverlay:
-        layer = manager.GetOverlay();
-        break;
-    case app::LayerTypeImage:
-        layer = manager.GetLayer(id);
-        break;
     default:
+        layer = NonForegroundLayer(manager, type, id);
         break;
     }
     if (!layer)
