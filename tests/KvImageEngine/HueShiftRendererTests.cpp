@@ -64,28 +64,37 @@ TEST(HueShiftRenderer, ArgbOrder)
     EXPECT_EQ(result.pixels, (Bytes{1, 175, 50, 200, 2, 7, 7, 7, 3, 175, 50, 200}));
 }
 
+// Every colour against the conversion functions and the strength mix in double precision, at full
+// and at partial strength.
 TEST(HueShiftRenderer, EveryColourMatchesTheConversionFunctions)
 {
     auto source = colourtest::EveryColour();
     const double shift = 137.6;
-    const auto output = colourtest::RenderOnce(*source, Shift(shift, 1.0));
-    const unsigned char* in = source->Buffer();
-    const unsigned char* out = output->Buffer();
-    long mismatches = 0;
-    for (std::size_t i = 0; i < source->BufferSize(); i += 4) {
-        const KvPixel8_RGB original{in[i + 2], in[i + 1], in[i]};
-        KvPixel8_HLS hls;
-        ConvertRGBtoHLS(original, hls);
-        hls.hue += 222; // trunc(360 - 137.6)
-        if (hls.hue > 359)
-            hls.hue -= 360;
-        KvPixel8_RGB changed = original;
-        ConvertHLStoRGB(hls, changed);
-        if (out[i + 2] != changed.red || out[i + 1] != changed.green || out[i] != changed.blue ||
-            out[i + 3] != in[i + 3])
-            ++mismatches;
+    for (double strength : {1.0, 0.7}) {
+        SCOPED_TRACE(strength);
+        const double keep = 1.0 - strength;
+        const auto output = colourtest::RenderOnce(*source, Shift(shift, strength));
+        const unsigned char* in = source->Buffer();
+        const unsigned char* out = output->Buffer();
+        auto mixed = [keep](int original, int changed) {
+            return int(std::trunc(double(original - changed) * keep + double(changed)));
+        };
+        long mismatches = 0;
+        for (std::size_t i = 0; i < source->BufferSize(); i += 4) {
+            const KvPixel8_RGB original{in[i + 2], in[i + 1], in[i]};
+            KvPixel8_HLS hls;
+            ConvertRGBtoHLS(original, hls);
+            hls.hue += 222; // trunc(360 - 137.6)
+            if (hls.hue > 359)
+                hls.hue -= 360;
+            KvPixel8_RGB changed = original;
+            ConvertHLStoRGB(hls, changed);
+            if (out[i + 2] != mixed(original.red, changed.red) || out[i + 1] != mixed(original.green, changed.green) ||
+                out[i] != mixed(original.blue, changed.blue) || out[i + 3] != in[i + 3])
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(HueShiftRenderer, SetCallChecksShiftAndStrength)

@@ -1,11 +1,10 @@
 #include "KvImageEngine/Filters/HueShiftRenderer.h"
 
-#include "KvCommon/KvCheck.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvImageProcessor.h"
+#include "KvImageEngine/Core/VectorLanes.h"
 #include "KvImageEngine/Filters/ChannelLayout.h"
 #include "KvImageEngine/Filters/HlsLookup.h"
-#include "KvImageEngine/Filters/PixelWord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,53 +14,111 @@
 namespace kvn::image {
 
 namespace {
-// The conversion there and back runs on lookups: the bounds from HlsLookup, and where the shifted
-// hue puts each channel straight from the colour's hue slot (built in Setup from HlsLookup's hues). A grey's bounds are its own level with no
-// span, so it comes back whatever its hue. mix is false at full strength.
-template <class Layout, bool mix>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* wordsBySlot,
-               const StrengthMixTable& mixTable)
+using lanes::I16x8;
+using lanes::I32x4;
+using lanes::U16x8;
+
+// Eight pixels a step, one 16-bit lane each: every value of the conversion fits in 16 bits once the
+// two divisions by a channel spread come from HlsLookup; the divisions by constants are exact
+// multiplications (see ChannelByte).
+struct HueShiftKernel
 {
-    const HlsLookup& lookup = HlsLookup::Instance();
-    const unsigned char* from = run.source;
-    unsigned char* to = run.destination;
-    for (std::size_t i = 0; i < run.byteCount; i += 4) {
-        const std::uint32_t pixel = PixelWord::Load(from + i);
-        const int red = int(PixelWord::Byte(pixel, Layout::red)), green = int(PixelWord::Byte(pixel, Layout::green)),
-                  blue = int(PixelWord::Byte(pixel, Layout::blue));
-        const int max = std::max(red, std::max(green, blue));
-        const int min = std::min(red, std::min(green, blue));
-        const std::uint32_t word = wordsBySlot[HueSlot::Of(red, green, blue, max, max - min)];
-        const std::uint64_t bounds = lookup.Bounds(unsigned(max), unsigned(min));
-        // The bytes of the lower bound, the upper bound and the ramp.
-        const std::uint32_t levels =
-            std::uint32_t(bounds >> 32) | std::uint32_t(lookup.Channel(bounds, word >> 24)) << 16;
-        unsigned int newRed = (levels >> (word & 0xFFu)) & 0xFFu;
-        unsigned int newGreen = (levels >> ((word >> 8) & 0xFFu)) & 0xFFu;
-        unsigned int newBlue = (levels >> ((word >> 16) & 0xFFu)) & 0xFFu;
-        if (mix) {
-            newRed = mixTable.Channel(unsigned(red), newRed);
-            newGreen = mixTable.Channel(unsigned(green), newGreen);
-            newBlue = mixTable.Channel(unsigned(blue), newBlue);
-        }
-        PixelWord::Store(to + i, PixelWord::Place(newRed, Layout::red) | PixelWord::Place(newGreen, Layout::green) |
-                                     PixelWord::Place(newBlue, Layout::blue) |
-                                     (pixel & PixelWord::Place(0xFFu, Layout::alpha)));
+    const std::uint32_t* bounds;
+    const std::int8_t* hueDifferences;
+    const unsigned char* mix; // StrengthMixTable entries
+    std::int16_t turn;        // 0..360
+
+    // One channel of the conversion back, as a byte, from the bounds p (lower) and p + span at a
+    // hue of 0..360. The four pieces of the hue ramp are one formula with a weight of 0..60:
+    // p + (span x 60 + 30) / 60 is q and p + 30 / 60 is p. x / 60 is (x x 17477) >> 20 for
+    // x <= 21630, and a level's byte (level x 255 + 180) / 360 = (17 level + 12) / 24, which is
+    // (x x 2731) >> 16 for x <= 6132.
+    static I16x8 ChannelByte(I16x8 lower, I16x8 span, I16x8 hue)
+    {
+        const I16x8 weight = lanes::Max(I16x8{}, lanes::Min(lanes::Min(hue, Splat(60)), Splat(240) - hue));
+        const U16x8 ramp = U16x8(span * weight + 30);
+        const I16x8 level = lower + I16x8(lanes::MultiplyHigh(ramp, SplatU(17477)) >> 4);
+        return I16x8(lanes::MultiplyHigh(U16x8(level * 17 + 12), SplatU(2731)));
     }
-}
+
+    static I16x8 Splat(std::int16_t value) { return I16x8{} + value; }
+    static U16x8 SplatU(std::uint16_t value) { return U16x8{} + value; }
+
+    template <class Layout, bool mixing>
+    void ShiftEight(const unsigned char* from, unsigned char* to) const
+    {
+        const I32x4 low = lanes::LoadPixels(from), high = lanes::LoadPixels(from + 16);
+        const I16x8 red = lanes::Narrow(lanes::ByteOf(low, Layout::red), lanes::ByteOf(high, Layout::red));
+        const I16x8 green = lanes::Narrow(lanes::ByteOf(low, Layout::green), lanes::ByteOf(high, Layout::green));
+        const I16x8 blue = lanes::Narrow(lanes::ByteOf(low, Layout::blue), lanes::ByteOf(high, Layout::blue));
+        const I16x8 max = lanes::Max(red, lanes::Max(green, blue));
+        const I16x8 min = lanes::Min(red, lanes::Min(green, blue));
+        const I16x8 delta = max - min;
+
+        // Bounds of the lightness and saturation, by max and min.
+        const U16x8 boundsIndex = ((U16x8(max) * U16x8(max + 1)) >> 1) + U16x8(min);
+        I32x4 boundsLow, boundsHigh;
+        lanes::Gather32(bounds, boundsIndex, boundsLow, boundsHigh);
+        const I16x8 lower = lanes::Narrow(boundsLow & 0xFFFF, boundsHigh & 0xFFFF);
+        const I16x8 span = lanes::Narrow(boundsLow >> 16, boundsHigh >> 16);
+
+        // The hue by the largest channel, red tested first, then green, turned. delta x delta +
+        // delta + difference is below 65536, so it is worked out modulo 2^16.
+        const I16x8 redLargest = red == max;
+        const I16x8 greenLargest = ~redLargest & (green == max);
+        const I16x8 difference = redLargest ? green - blue : (greenLargest ? blue - red : red - green);
+        const I16x8 largest = redLargest ? Splat(0) : (greenLargest ? Splat(120) : Splat(240));
+        const U16x8 hueIndex = U16x8(delta) * U16x8(delta) + U16x8(delta) + U16x8(difference);
+        I16x8 hue = lanes::Gather16(hueDifferences, hueIndex) + largest;
+        hue += (hue < 0) & 360;
+        hue += turn;
+        hue -= (hue > 359) & 360;
+
+        const I16x8 redHue = hue + 120 - ((hue + 120 > 360) & 360);
+        const I16x8 blueHue = hue - 120 + ((hue - 120 < 0) & 360);
+        I16x8 newRed = ChannelByte(lower, span, redHue);
+        I16x8 newGreen = ChannelByte(lower, span, hue);
+        I16x8 newBlue = ChannelByte(lower, span, blueHue);
+        if (mixing) {
+            newRed = lanes::Gather16(mix, U16x8((red << 8) | newRed));
+            newGreen = lanes::Gather16(mix, U16x8((green << 8) | newGreen));
+            newBlue = lanes::Gather16(mix, U16x8((blue << 8) | newBlue));
+        }
+        I16x8 byOffset[4];
+        byOffset[Layout::alpha] = lanes::Narrow(lanes::ByteOf(low, Layout::alpha), lanes::ByteOf(high, Layout::alpha));
+        byOffset[Layout::red] = newRed;
+        byOffset[Layout::green] = newGreen;
+        byOffset[Layout::blue] = newBlue;
+        lanes::StoreEightPixels(to, byOffset[0], byOffset[1], byOffset[2], byOffset[3]);
+    }
+
+    template <class Layout, bool mixing>
+    void Shift(const ColorFilterRenderer::PixelRun& run) const
+    {
+        std::size_t i = 0;
+        for (; i + 32 <= run.byteCount; i += 32)
+            ShiftEight<Layout, mixing>(run.source + i, run.destination + i);
+        if (i < run.byteCount) {
+            // The last one to seven pixels go through an eight-pixel buffer.
+            unsigned char eight[32] = {};
+            std::memcpy(eight, run.source + i, run.byteCount - i);
+            ShiftEight<Layout, mixing>(eight, eight);
+            std::memcpy(run.destination + i, eight, run.byteCount - i);
+        }
+    }
+};
 
 template <class Layout>
-void ShiftHues(const ColorFilterRenderer::PixelRun& run, const std::uint32_t* wordsBySlot, double keep,
-               const StrengthMixTable& mixTable)
+void ShiftHues(const ColorFilterRenderer::PixelRun& run, const HueShiftKernel& kernel, double keep)
 {
     if (keep == 1.0) {
         // Strength 0: every pixel mixes back to itself.
         if (!run.IsInPlace())
             std::memcpy(run.destination, run.source, run.byteCount);
     } else if (keep == 0.0) {
-        ShiftHues<Layout, false>(run, wordsBySlot, mixTable);
+        kernel.Shift<Layout, false>(run);
     } else {
-        ShiftHues<Layout, true>(run, wordsBySlot, mixTable);
+        kernel.Shift<Layout, true>(run);
     }
 }
 } // namespace
@@ -74,35 +131,7 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
     HlsLookup::Instance();
     // 0..360 for every shift the engine accepts, so a hue (0..359) plus the turn stays below 720
     // and one wrap brings it back; a renderer made directly with another shift is held to that.
-    const int turn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
-    for (int hue = 0; hue < 360; ++hue) {
-        int shifted = hue + turn;
-        if (shifted > 359)
-            shifted -= 360;
-        // Channel hues 120 degrees apart: at most one lies on a ramp (weight 1..59).
-        const unsigned int weights[3] = {HlsLookup::Weight(shifted + 120), HlsLookup::Weight(shifted),
-                                         HlsLookup::Weight(shifted - 120)};
-        std::uint32_t word = 0;
-        int ramps = 0;
-        for (int channel = 0; channel < 3; ++channel) {
-            const unsigned int weight = weights[channel];
-            std::uint32_t offset = 0;
-            if (weight == 60) {
-                offset = 8;
-            } else if (weight != 0) {
-                offset = 16;
-                word |= weight << 24;
-                ++ramps;
-            }
-            word |= offset << (8 * channel);
-        }
-        KV_CHECK(ramps <= 1, "two hue ramps");
-        m_hueWords[hue] = word;
-    }
-    m_wordsBySlot.resize(HueSlot::kHueSlotCount);
-    const HlsLookup& lookup = HlsLookup::Instance();
-    for (int slot = 0; slot < HueSlot::kHueSlotCount; ++slot)
-        m_wordsBySlot[std::size_t(slot)] = m_hueWords[lookup.HueInSlot(slot)];
+    m_wholeTurn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
     m_mix.Build(m_keep);
 }
 
@@ -120,10 +149,13 @@ void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, un
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
     if (run.IsEmpty())
         return;
+    const HlsLookup& lookup = HlsLookup::Instance();
+    const HueShiftKernel kernel{lookup.Bounds(), lookup.HueDifferences(), m_mix.Entries(),
+                                static_cast<std::int16_t>(m_wholeTurn)};
     if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ShiftHues<ArgbLayout>(run, m_wordsBySlot.data(), m_keep, m_mix);
+        ShiftHues<ArgbLayout>(run, kernel, m_keep);
     else
-        ShiftHues<BgraLayout>(run, m_wordsBySlot.data(), m_keep, m_mix);
+        ShiftHues<BgraLayout>(run, kernel, m_keep);
 }
 
 int KvImageProcessor::SetHueShift(double hue, double strength)

@@ -15,6 +15,9 @@ public:
         return m_table[(original << 8) | filtered];
     }
 
+    // The table itself, entry (original, filtered) at original << 8 | filtered.
+    const unsigned char* Entries() const { return m_table; }
+
 private:
     unsigned char m_table[256 * 256] = {};
 };

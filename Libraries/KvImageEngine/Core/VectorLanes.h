@@ -1,0 +1,166 @@
+#pragma once
+
+// Pixels side by side, one lane each (four 32-bit lanes or eight 16-bit ones), for the per-pixel
+// filters. GCC and Clang vector types keep the code portable: on x86-64 they become SSE2
+// instructions, elsewhere whatever the target has. Every helper gives exactly the
+// integer or double result of the scalar expression it stands for, so a vector loop writes the
+// same bytes as the formulas it replaces.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kvn::image::lanes {
+
+using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using I32x2 = std::int32_t __attribute__((vector_size(8)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U32x8 = std::uint32_t __attribute__((vector_size(32)));
+using F32x4 = float __attribute__((vector_size(16)));
+using F64x2 = double __attribute__((vector_size(16)));
+
+inline I32x4 Splat(std::int32_t value)
+{
+    return I32x4{value, value, value, value};
+}
+
+inline F64x2 Splat(double value)
+{
+    return F64x2{value, value};
+}
+
+// Four pixels as four words (byte k of a pixel is bits 8k..8k+7 of its lane).
+inline I32x4 LoadPixels(const unsigned char* pixels)
+{
+    I32x4 words;
+    std::memcpy(&words, pixels, sizeof words);
+    return words;
+}
+
+inline void StorePixels(unsigned char* pixels, I32x4 words)
+{
+    std::memcpy(pixels, &words, sizeof words);
+}
+
+// The byte at offset (0..3) of each pixel, and bytes (0..255) placed at an offset.
+inline I32x4 ByteOf(I32x4 words, int offset)
+{
+    return (words >> (8 * offset)) & 0xFF;
+}
+
+inline I32x4 PlaceByte(I32x4 bytes, int offset)
+{
+    return bytes << (8 * offset);
+}
+
+// Eight 32-bit lanes of -32768..32767 as 16-bit lanes.
+inline I16x8 Narrow(I32x4 low, I32x4 high)
+{
+#if defined(__SSE2__)
+    return I16x8(_mm_packs_epi32(__m128i(low), __m128i(high)));
+#else
+    return __builtin_shufflevector(I16x8(low), I16x8(high), 0, 2, 4, 6, 8, 10, 12, 14);
+#endif
+}
+
+// Eight pixels from their four bytes (0..255 in each lane) given by offset in the pixel.
+inline void StoreEightPixels(unsigned char* pixels, I16x8 byte0, I16x8 byte1, I16x8 byte2, I16x8 byte3)
+{
+    const I16x8 low = byte0 | (byte1 << 8), high = byte2 | (byte3 << 8);
+#if defined(__SSE2__)
+    const I32x4 first = I32x4(_mm_unpacklo_epi16(__m128i(low), __m128i(high)));
+    const I32x4 second = I32x4(_mm_unpackhi_epi16(__m128i(low), __m128i(high)));
+#else
+    const I32x4 first = I32x4(__builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
+    const I32x4 second = I32x4(__builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
+#endif
+    StorePixels(pixels, first);
+    StorePixels(pixels + 16, second);
+}
+
+// The high 16 bits of the 32-bit products, lane by lane: with a fitting multiplier and shift,
+// an exact division by a constant.
+inline U16x8 MultiplyHigh(U16x8 a, U16x8 b)
+{
+#if defined(__SSE2__)
+    return U16x8(_mm_mulhi_epu16(__m128i(a), __m128i(b)));
+#else
+    return __builtin_convertvector((__builtin_convertvector(a, U32x8) * __builtin_convertvector(b, U32x8)) >> 16,
+                                   U16x8);
+#endif
+}
+
+// Table reads at the eight indices of a vector (x86-64 has no gather before AVX2).
+template <class Entry>
+inline I16x8 Gather16(const Entry* table, U16x8 index)
+{
+    return I16x8{table[index[0]], table[index[1]], table[index[2]], table[index[3]],
+                 table[index[4]], table[index[5]], table[index[6]], table[index[7]]};
+}
+
+// As Gather16 for 32-bit entries: lanes 0..3 of the index in low, 4..7 in high.
+inline void Gather32(const std::uint32_t* table, U16x8 index, I32x4& low, I32x4& high)
+{
+    low = I32x4{std::int32_t(table[index[0]]), std::int32_t(table[index[1]]), std::int32_t(table[index[2]]),
+                std::int32_t(table[index[3]])};
+    high = I32x4{std::int32_t(table[index[4]]), std::int32_t(table[index[5]]), std::int32_t(table[index[6]]),
+                 std::int32_t(table[index[7]])};
+}
+
+// mask lanes are all ones (take a) or all zeros (take b), as comparisons give them.
+inline I32x4 Select(I32x4 mask, I32x4 a, I32x4 b)
+{
+    return (a & mask) | (b & ~mask);
+}
+
+inline I32x4 Max(I32x4 a, I32x4 b)
+{
+    return Select(a > b, a, b);
+}
+
+inline I32x4 Min(I32x4 a, I32x4 b)
+{
+    return Select(a < b, a, b);
+}
+
+inline I16x8 Max(I16x8 a, I16x8 b)
+{
+    return a > b ? a : b;
+}
+
+inline I16x8 Min(I16x8 a, I16x8 b)
+{
+    return a < b ? a : b;
+}
+
+// n / d truncated, for 0 <= n and 0 < d with n + d < 2^24. Both convert to float exactly and the
+// division is correctly rounded: a quotient k + r/d (0 < r < d) lies at least 1/d below k + 1,
+// more than half a float step there while d (k + 1) <= n + d < 2^24, so truncation gives k.
+inline I32x4 Quotient(I32x4 n, I32x4 d)
+{
+    return __builtin_convertvector(__builtin_convertvector(n, F32x4) / __builtin_convertvector(d, F32x4), I32x4);
+}
+
+// The two halves of four lanes as doubles (exact), and two pairs of doubles truncated back into
+// four lanes (each value must lie within the int range).
+inline F64x2 LowToDouble(I32x4 lanes)
+{
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1), F64x2);
+}
+
+inline F64x2 HighToDouble(I32x4 lanes)
+{
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 2, 3), F64x2);
+}
+
+inline I32x4 Truncate(F64x2 low, F64x2 high)
+{
+    return __builtin_shufflevector(__builtin_convertvector(low, I32x2), __builtin_convertvector(high, I32x2), 0, 1,
+                                   2, 3);
+}
+
+} // namespace kvn::image::lanes
