@@ -108,7 +108,7 @@ Rgba Saturated(int red, int green, int blue, int alpha, double factor)
 TEST(SaturationRenderer, EveryColourMatchesTheModel)
 {
     auto source = colourtest::EveryColour();
-    for (double factor : {1.7}) {
+    for (double factor : {0.4, 1.7, 2.0}) {
         SCOPED_TRACE(factor);
         const auto output = colourtest::RenderOnce(*source, Saturation(factor));
         const unsigned char* in = source->Buffer();

@@ -6,6 +6,7 @@
 // integer or double result of the scalar expression it stands for, so a vector loop writes the
 // same bytes as the formulas it replaces.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -67,10 +68,25 @@ inline I16x8 Narrow(I32x4 low, I32x4 high)
 #endif
 }
 
-// Eight pixels from their four bytes (0..255 in each lane) given by offset in the pixel.
-inline void StoreEightPixels(unsigned char* pixels, I16x8 byte0, I16x8 byte1, I16x8 byte2, I16x8 byte3)
+// Eight pixels as their four bytes, each byte in the 16-bit lanes of one vector, by offset in
+// the pixel (0..255 in every lane).
+struct EightPixels
 {
-    const I16x8 low = byte0 | (byte1 << 8), high = byte2 | (byte3 << 8);
+    I16x8 bytes[4];
+};
+
+inline EightPixels LoadEightPixels(const unsigned char* pixels)
+{
+    const I32x4 low = LoadPixels(pixels), high = LoadPixels(pixels + 16);
+    EightPixels eight;
+    for (int offset = 0; offset < 4; ++offset)
+        eight.bytes[offset] = Narrow(ByteOf(low, offset), ByteOf(high, offset));
+    return eight;
+}
+
+inline void StoreEightPixels(unsigned char* pixels, const EightPixels& eight)
+{
+    const I16x8 low = eight.bytes[0] | (eight.bytes[1] << 8), high = eight.bytes[2] | (eight.bytes[3] << 8);
 #if defined(__SSE2__)
     const I32x4 first = I32x4(_mm_unpacklo_epi16(__m128i(low), __m128i(high)));
     const I32x4 second = I32x4(_mm_unpackhi_epi16(__m128i(low), __m128i(high)));
@@ -80,6 +96,42 @@ inline void StoreEightPixels(unsigned char* pixels, I16x8 byte0, I16x8 byte1, I1
 #endif
     StorePixels(pixels, first);
     StorePixels(pixels + 16, second);
+}
+
+// 16-bit lanes of 0..65535 as two sets of four 32-bit lanes.
+inline I32x4 WidenLow(U16x8 lanes)
+{
+#if defined(__SSE2__)
+    return I32x4(_mm_unpacklo_epi16(__m128i(lanes), __m128i(U16x8{})));
+#else
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1, 2, 3), I32x4);
+#endif
+}
+
+inline I32x4 WidenHigh(U16x8 lanes)
+{
+#if defined(__SSE2__)
+    return I32x4(_mm_unpackhi_epi16(__m128i(lanes), __m128i(U16x8{})));
+#else
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 4, 5, 6, 7), I32x4);
+#endif
+}
+
+// Runs a step that reads eight pixels and writes eight over a span of pixels of any length: the
+// last one to seven go through an eight-pixel buffer. The step may be given the same pointer twice.
+template <class EightPixels>
+inline void ForEachEightPixels(const unsigned char* from, unsigned char* to, std::size_t byteCount,
+                               const EightPixels& step)
+{
+    std::size_t i = 0;
+    for (; i + 32 <= byteCount; i += 32)
+        step(from + i, to + i);
+    if (i < byteCount) {
+        unsigned char eight[32] = {};
+        std::memcpy(eight, from + i, byteCount - i);
+        step(eight, eight);
+        std::memcpy(to + i, eight, byteCount - i);
+    }
 }
 
 // The high 16 bits of the 32-bit products, lane by lane: with a fitting multiplier and shift,
@@ -100,6 +152,12 @@ inline I16x8 Gather16(const Entry* table, U16x8 index)
 {
     return I16x8{table[index[0]], table[index[1]], table[index[2]], table[index[3]],
                  table[index[4]], table[index[5]], table[index[6]], table[index[7]]};
+}
+
+// Two doubles of a table, at lanes first and first + 1 of the index.
+inline F64x2 GatherPair(const double* table, I32x4 index, int first)
+{
+    return F64x2{table[index[first]], table[index[first + 1]]};
 }
 
 // As Gather16 for 32-bit entries: lanes 0..3 of the index in low, 4..7 in high.

@@ -12,10 +12,8 @@
 namespace kvn::image {
 
 namespace {
-// saturate is false at saturation 1, where the blended colour is written as it is.
-template <bool saturate>
-void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOfSum, const unsigned char* blended,
-            const HsvSaturationStep::Kernel step)
+// The overlay of each pixel's grey on its colour, a pixel at a time, written as it is.
+void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOfSum, const unsigned char* blended)
 {
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
@@ -24,11 +22,30 @@ void Bleach(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOf
         const unsigned int blue = PixelWord::Byte(pixel, 0), green = PixelWord::Byte(pixel, 1),
                            red = PixelWord::Byte(pixel, 2);
         const unsigned int row = unsigned(topOfSum[blue + green + red]) << 8;
-        int newBlue = blended[row | blue], newGreen = blended[row | green], newRed = blended[row | red];
-        if (saturate)
-            step.Apply(newRed, newGreen, newBlue);
-        PixelWord::Store(to + i, PixelWord::Place(unsigned(newBlue), 0) | PixelWord::Place(unsigned(newGreen), 1) |
-                                     PixelWord::Place(unsigned(newRed), 2) | (pixel & PixelWord::Place(0xFFu, 3)));
+        PixelWord::Store(to + i, PixelWord::Place(blended[row | blue], 0) | PixelWord::Place(blended[row | green], 1) |
+                                     PixelWord::Place(blended[row | red], 2) | (pixel & PixelWord::Place(0xFFu, 3)));
+    }
+}
+
+// The blend a pixel at a time (its table reads are cheapest that way) and the saturation step
+// eight pixels at a time over the blended bytes, a cache-sized piece of the run after another.
+void BleachAndSaturate(const ColorFilterRenderer::PixelRun& run, const unsigned char* topOfSum,
+                       const unsigned char* blended, const HsvSaturationStep& step)
+{
+    constexpr std::size_t kPieceBytes = 4 * 2048;
+    for (std::size_t first = 0; first < run.byteCount; first += kPieceBytes) {
+        ColorFilterRenderer::PixelRun piece = run;
+        piece.source += first;
+        piece.destination += first;
+        piece.byteCount = std::min(kPieceBytes, run.byteCount - first);
+        Bleach(piece, topOfSum, blended);
+        lanes::ForEachEightPixels(piece.destination, piece.destination, piece.byteCount,
+                                  [&step](const unsigned char* from, unsigned char* to) {
+                                      // Channel order 1: blue, green, red, alpha.
+                                      lanes::EightPixels eight = lanes::LoadEightPixels(from);
+                                      step.ApplyEight(eight.bytes[2], eight.bytes[1], eight.bytes[0]);
+                                      lanes::StoreEightPixels(to, eight);
+                                  });
     }
 }
 } // namespace
@@ -71,10 +88,11 @@ void BleachBypassRenderer::Render8_CPP(const KvImage8& source, KvImage8& destina
                                        unsigned char threadCount) const
 {
     const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
+    // At saturation 1 the blended colour is written as it is.
     if (m_saturation == 1.0)
-        Bleach<false>(run, m_topOfSum, m_blended.data(), m_saturationStep.Tables());
+        Bleach(run, m_topOfSum, m_blended.data());
     else
-        Bleach<true>(run, m_topOfSum, m_blended.data(), m_saturationStep.Tables());
+        BleachAndSaturate(run, m_topOfSum, m_blended.data(), m_saturationStep);
 }
 
 int KvImageProcessor::SetBleachBypass(double contrast, double saturation, double strength)

@@ -7,10 +7,15 @@
 namespace kvn::image {
 
 namespace {
+using lanes::F64x2;
+using lanes::I16x8;
+using lanes::I32x4;
+using lanes::U16x8;
+
 // Every hue the HSV model gives a colour, as its sextant and the fraction that sextant's third level
-// needs (f or 1 - f, see HsvSaturationStep), by (largest
-// channel, delta, difference of the other two): 3 x 65536 entries, built once per process with the
-// reciprocal of delta that the model multiplies by, and read-only afterwards.
+// needs (f or 1 - f, see HsvSaturationStep), by (largest channel, delta, difference of the other
+// two): 3 x 65536 entries, built once per process with the reciprocal of delta that the model
+// multiplies by, and read-only afterwards.
 class HueTable
 {
 public:
@@ -41,6 +46,7 @@ private:
                     if (hue == 360.0)
                         hue = 0.0;
                     const int sextant = static_cast<int>(hue / 60.0);
+                    // The pixel loop relies on this: it has no case for another sextant.
                     KV_CHECK(sextant >= 0 && sextant < 6, "HSV hue out of range");
                     const int index = HueSlot::Of(row, delta, difference);
                     sextants[index] = static_cast<unsigned char>(sextant);
@@ -51,16 +57,25 @@ private:
         }
     }
 };
+
+// trunc(value x (1 - s x fraction)) for eight lanes, in four pairs of doubles.
+[[gnu::always_inline]] inline I16x8 Level(const F64x2 value[4], const F64x2 scaled[4], const F64x2 fraction[4])
+{
+    I32x4 halves[2];
+#pragma GCC unroll 2
+    for (int half = 0; half < 2; ++half)
+        halves[half] = lanes::Truncate(value[2 * half] * (1.0 - scaled[2 * half] * fraction[2 * half]),
+                                       value[2 * half + 1] * (1.0 - scaled[2 * half + 1] * fraction[2 * half + 1]));
+    return lanes::Narrow(halves[0], halves[1]);
+}
 } // namespace
 
 void HsvSaturationStep::Fill(double factor)
 {
     m_scaled.assign(256 * 256, 0.0);
-    m_lowLevels.assign(256 * 256, 0);
-    for (int max = 0; max < 256; ++max) {
-        // Black's reciprocal is 0, so its saturation is 0 (the model never divides by its value).
-        const double reciprocal = max == 0 ? 0.0 : 1.0 / double(max);
-        const double value = double(max);
+    for (int max = 1; max < 256; ++max) {
+        // Black keeps saturation 0 (the model never divides by its value).
+        const double reciprocal = 1.0 / double(max);
         for (int delta = 0; delta <= max; ++delta) {
             double scaled = 0.0;
             if (factor > 0.0) {
@@ -68,14 +83,56 @@ void HsvSaturationStep::Fill(double factor)
                 if (scaled > 1.0)
                     scaled = 1.0;
             }
-            const int index = max << 8 | delta;
-            m_scaled[index] = scaled;
-            m_lowLevels[index] = static_cast<std::uint16_t>(
-                unsigned(max) | unsigned(static_cast<int>(value * (1.0 - scaled))) << 8);
+            m_scaled[std::size_t(max << 8 | delta)] = scaled;
         }
     }
     m_hueSextants = HueTable::Get().sextants.get();
     m_hueRampFractions = HueTable::Get().fractions.get();
+}
+
+void HsvSaturationStep::ApplyEight(I16x8& red, I16x8& green, I16x8& blue) const
+{
+    const I16x8 max = lanes::Max(red, lanes::Max(green, blue));
+    const I16x8 min = lanes::Min(red, lanes::Min(green, blue));
+    const I16x8 delta = max - min;
+
+    // The hue slot by the largest channel, red tested first, then green; a grey takes slot 0,
+    // whose levels all come out as the value because its saturation is 0.
+    const I16x8 redLargest = red == max;
+    const I16x8 greenLargest = ~redLargest & (green == max);
+    const I16x8 difference = redLargest ? green - blue : (greenLargest ? blue - red : red - green);
+    const I16x8 row = redLargest ? I16x8{} : (greenLargest ? I16x8{} + 1 : I16x8{} + 2);
+    const U16x8 inRow = U16x8(delta) * U16x8(delta) + U16x8(delta) + U16x8(difference);
+    const I32x4 slots[2] = {lanes::WidenLow(inRow) + (lanes::WidenLow(U16x8(row)) << 16),
+                            lanes::WidenHigh(inRow) + (lanes::WidenHigh(U16x8(row)) << 16)};
+    const U16x8 byValue = U16x8((max << 8) | delta);
+    const I32x4 valueSlots[2] = {lanes::WidenLow(byValue), lanes::WidenHigh(byValue)};
+    const I32x4 maxes[2] = {lanes::WidenLow(U16x8(max)), lanes::WidenHigh(U16x8(max))};
+
+    F64x2 value[4], scaled[4], fraction[4], one[4];
+#pragma GCC unroll 4
+    for (int pair = 0; pair < 4; ++pair) {
+        const int half = pair / 2, first = 2 * (pair % 2);
+        value[pair] = F64x2{double(maxes[half][first]), double(maxes[half][first + 1])};
+        scaled[pair] = lanes::GatherPair(m_scaled.data(), valueSlots[half], first);
+        fraction[pair] = lanes::GatherPair(m_hueRampFractions, slots[half], first);
+        one[pair] = lanes::Splat(1.0);
+    }
+    // p = V (1 - s), and the third level: q = V (1 - s f) in the odd sextants, t = V (1 - s (1 - f))
+    // in the even ones.
+    const I16x8 p = Level(value, scaled, one);
+    const I16x8 third = Level(value, scaled, fraction);
+    const I16x8 sextant = I16x8{m_hueSextants[slots[0][0]], m_hueSextants[slots[0][1]], m_hueSextants[slots[0][2]],
+                                m_hueSextants[slots[0][3]], m_hueSextants[slots[1][0]], m_hueSextants[slots[1][1]],
+                                m_hueSextants[slots[1][2]], m_hueSextants[slots[1][3]]};
+
+    // By sextant 0..5, (red, green, blue) is (V, t, p), (q, V, p), (p, V, t), (p, q, V), (t, p, V),
+    // (V, p, q).
+    const I16x8 in0 = sextant == 0, in1 = sextant == 1, in2 = sextant == 2, in3 = sextant == 3, in4 = sextant == 4,
+                in5 = sextant == 5;
+    red = (in0 | in5) ? max : ((in2 | in3) ? p : third);
+    green = (in1 | in2) ? max : ((in4 | in5) ? p : third);
+    blue = (in3 | in4) ? max : ((in0 | in1) ? p : third);
 }
 
 } // namespace kvn::image

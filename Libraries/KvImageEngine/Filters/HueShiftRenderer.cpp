@@ -47,10 +47,9 @@ struct HueShiftKernel
     template <class Layout, bool mixing>
     void ShiftEight(const unsigned char* from, unsigned char* to) const
     {
-        const I32x4 low = lanes::LoadPixels(from), high = lanes::LoadPixels(from + 16);
-        const I16x8 red = lanes::Narrow(lanes::ByteOf(low, Layout::red), lanes::ByteOf(high, Layout::red));
-        const I16x8 green = lanes::Narrow(lanes::ByteOf(low, Layout::green), lanes::ByteOf(high, Layout::green));
-        const I16x8 blue = lanes::Narrow(lanes::ByteOf(low, Layout::blue), lanes::ByteOf(high, Layout::blue));
+        lanes::EightPixels eight = lanes::LoadEightPixels(from);
+        const I16x8 red = eight.bytes[Layout::red], green = eight.bytes[Layout::green],
+                    blue = eight.bytes[Layout::blue];
         const I16x8 max = lanes::Max(red, lanes::Max(green, blue));
         const I16x8 min = lanes::Min(red, lanes::Min(green, blue));
         const I16x8 delta = max - min;
@@ -84,27 +83,19 @@ struct HueShiftKernel
             newGreen = lanes::Gather16(mix, U16x8((green << 8) | newGreen));
             newBlue = lanes::Gather16(mix, U16x8((blue << 8) | newBlue));
         }
-        I16x8 byOffset[4];
-        byOffset[Layout::alpha] = lanes::Narrow(lanes::ByteOf(low, Layout::alpha), lanes::ByteOf(high, Layout::alpha));
-        byOffset[Layout::red] = newRed;
-        byOffset[Layout::green] = newGreen;
-        byOffset[Layout::blue] = newBlue;
-        lanes::StoreEightPixels(to, byOffset[0], byOffset[1], byOffset[2], byOffset[3]);
+        eight.bytes[Layout::red] = newRed;
+        eight.bytes[Layout::green] = newGreen;
+        eight.bytes[Layout::blue] = newBlue;
+        lanes::StoreEightPixels(to, eight);
     }
 
     template <class Layout, bool mixing>
     void Shift(const ColorFilterRenderer::PixelRun& run) const
     {
-        std::size_t i = 0;
-        for (; i + 32 <= run.byteCount; i += 32)
-            ShiftEight<Layout, mixing>(run.source + i, run.destination + i);
-        if (i < run.byteCount) {
-            // The last one to seven pixels go through an eight-pixel buffer.
-            unsigned char eight[32] = {};
-            std::memcpy(eight, run.source + i, run.byteCount - i);
-            ShiftEight<Layout, mixing>(eight, eight);
-            std::memcpy(run.destination + i, eight, run.byteCount - i);
-        }
+        lanes::ForEachEightPixels(run.source, run.destination, run.byteCount,
+                                  [this](const unsigned char* from, unsigned char* to) {
+                                      ShiftEight<Layout, mixing>(from, to);
+                                  });
     }
 };
 
