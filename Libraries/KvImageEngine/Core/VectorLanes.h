@@ -2,9 +2,10 @@
 
 // Pixels side by side, one lane each (four 32-bit lanes or eight 16-bit ones), for the per-pixel
 // filters. GCC and Clang vector types keep the code portable: on x86-64 they become SSE2
-// instructions, elsewhere whatever the target has. Every helper gives exactly the
-// integer or double result of the scalar expression it stands for, so a vector loop writes the
-// same bytes as the formulas it replaces.
+// instructions (a few through their intrinsics, where the compiler would not find them),
+// elsewhere whatever the target has. Every helper gives exactly the integer or double result of
+// the scalar expression it stands for, so a vector loop writes the same bytes as the formulas it
+// replaces.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +22,7 @@ using I32x2 = std::int32_t __attribute__((vector_size(8)));
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using U32x8 = std::uint32_t __attribute__((vector_size(32)));
-using F32x4 = float __attribute__((vector_size(16)));
 using F64x2 = double __attribute__((vector_size(16)));
-
-inline I32x4 Splat(std::int32_t value)
-{
-    return I32x4{value, value, value, value};
-}
 
 inline F64x2 Splat(double value)
 {
@@ -119,9 +114,8 @@ inline I32x4 WidenHigh(U16x8 lanes)
 
 // Runs a step that reads eight pixels and writes eight over a span of pixels of any length: the
 // last one to seven go through an eight-pixel buffer. The step may be given the same pointer twice.
-template <class EightPixels>
-inline void ForEachEightPixels(const unsigned char* from, unsigned char* to, std::size_t byteCount,
-                               const EightPixels& step)
+template <class Step>
+inline void ForEachEightPixels(const unsigned char* from, unsigned char* to, std::size_t byteCount, const Step& step)
 {
     std::size_t i = 0;
     for (; i + 32 <= byteCount; i += 32)
@@ -169,22 +163,6 @@ inline void Gather32(const std::uint32_t* table, U16x8 index, I32x4& low, I32x4&
                  std::int32_t(table[index[7]])};
 }
 
-// mask lanes are all ones (take a) or all zeros (take b), as comparisons give them.
-inline I32x4 Select(I32x4 mask, I32x4 a, I32x4 b)
-{
-    return (a & mask) | (b & ~mask);
-}
-
-inline I32x4 Max(I32x4 a, I32x4 b)
-{
-    return Select(a > b, a, b);
-}
-
-inline I32x4 Min(I32x4 a, I32x4 b)
-{
-    return Select(a < b, a, b);
-}
-
 inline I16x8 Max(I16x8 a, I16x8 b)
 {
     return a > b ? a : b;
@@ -195,26 +173,8 @@ inline I16x8 Min(I16x8 a, I16x8 b)
     return a < b ? a : b;
 }
 
-// n / d truncated, for 0 <= n and 0 < d with n + d < 2^24. Both convert to float exactly and the
-// division is correctly rounded: a quotient k + r/d (0 < r < d) lies at least 1/d below k + 1,
-// more than half a float step there while d (k + 1) <= n + d < 2^24, so truncation gives k.
-inline I32x4 Quotient(I32x4 n, I32x4 d)
-{
-    return __builtin_convertvector(__builtin_convertvector(n, F32x4) / __builtin_convertvector(d, F32x4), I32x4);
-}
-
-// The two halves of four lanes as doubles (exact), and two pairs of doubles truncated back into
-// four lanes (each value must lie within the int range).
-inline F64x2 LowToDouble(I32x4 lanes)
-{
-    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1), F64x2);
-}
-
-inline F64x2 HighToDouble(I32x4 lanes)
-{
-    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 2, 3), F64x2);
-}
-
+// Two pairs of doubles truncated into four 32-bit lanes (each value must lie within the int
+// range).
 inline I32x4 Truncate(F64x2 low, F64x2 high)
 {
     return __builtin_shufflevector(__builtin_convertvector(low, I32x2), __builtin_convertvector(high, I32x2), 0, 1,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KvImageEngine/Filters/HueSlot.h"
+
 #include <cstdint>
 
 namespace kvn::image {
@@ -29,7 +31,7 @@ public:
     // Below 65536, and 0 for a grey.
     static constexpr unsigned int HueIndex(int delta, int difference)
     {
-        return unsigned(delta * delta + delta + difference);
+        return unsigned(HueSlot::Of(0, delta, difference));
     }
 
     // The hue before the largest channel's 0, 120 or 240 degrees are added and a negative hue

@@ -23,7 +23,7 @@ public:
 
 private:
     double m_saturation;
-    const float* m_divideBy255;
+    [[maybe_unused]] const float* m_divideBy255; // kept for callers that hand it in; unused here
     HsvSaturationStep m_step;
 };
 
