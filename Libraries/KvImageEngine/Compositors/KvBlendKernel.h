@@ -6,6 +6,7 @@
 // pixels side by side (one lane per pixel, one channel at a time), with the same integer results.
 
 #include "KvImageEngine/Core/KvImageTypes.h"
+#include "KvImageEngine/Core/VectorLanes.h"
 
 #include <cstdint>
 
@@ -28,7 +29,7 @@ struct ResolvedBlend
 ResolvedBlend ResolveBlendMode(KvBlendMode mode, KvLookupTables& tables);
 
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
-using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using I32x4 = lanes::I32x4;
 using F32x4 = float __attribute__((vector_size(16)));
 
 // One byte of each of four pixels read as one 32-bit word each (shift 0 blue .. 24 alpha).

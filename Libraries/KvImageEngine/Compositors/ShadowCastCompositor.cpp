@@ -5,6 +5,7 @@
 #include "KvImageEngine/Compositors/KvImageCompositor.h"
 #include "KvImageEngine/Compositors/ProjectiveMapping.h"
 #include "KvImageEngine/Core/KvEngineStatus.h"
+#include "KvImageEngine/Core/VectorLanes.h"
 #include "KvImageEngine/Core/KvStatusToException.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
 #include "KvImageEngine/Core/KvWorkerThreads.h"
@@ -128,7 +129,7 @@ inline __attribute__((always_inline)) unsigned char SampleBilinear(const unsigne
     return static_cast<unsigned char>(static_cast<int>((1.0 - fy) * r1 + fy * r0));
 }
 
-using F64x2 = double __attribute__((vector_size(16)));
+using lanes::F64x2;
 
 // True when no pixel of the run has any shadow (a coverage of 0 stays 0 whatever the opacity) and
 // every background pixel is opaque.
