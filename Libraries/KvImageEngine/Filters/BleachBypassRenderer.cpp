@@ -75,6 +75,7 @@ void BleachBypassRenderer::Setup(KvAbstractImage*)
         for (int base = 0; base < 256; ++base)
             m_blended[(top << 8) | base] =
                 static_cast<unsigned char>(blend::Weighted(base, overlayOf(top, base), strength));
+    m_pieces.Restart();
 }
 
 void BleachBypassRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -84,15 +85,16 @@ void BleachBypassRenderer::Render(KvAbstractImage* source, KvAbstractImage* dest
     Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void BleachBypassRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                       unsigned char threadCount) const
+void BleachBypassRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char,
+                                       unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    // At saturation 1 the blended colour is written as it is.
-    if (m_saturation == 1.0)
-        Bleach(run, m_topOfSum, m_blended.data());
-    else
-        BleachAndSaturate(run, m_topOfSum, m_blended.data(), m_saturationStep);
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [this](const PixelRun& run) {
+        // At saturation 1 the blended colour is written as it is.
+        if (m_saturation == 1.0)
+            Bleach(run, m_topOfSum, m_blended.data());
+        else
+            BleachAndSaturate(run, m_topOfSum, m_blended.data(), m_saturationStep);
+    });
 }
 
 int KvImageProcessor::SetBleachBypass(double contrast, double saturation, double strength)

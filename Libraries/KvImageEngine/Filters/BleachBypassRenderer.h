@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/HsvSaturationStep.h"
 
@@ -40,6 +41,7 @@ private:
     // channel's blend by (top << 8 | base).
     unsigned char m_topOfSum[766] = {};
     std::array<unsigned char, 256 * 256> m_blended = {};
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image

@@ -124,6 +124,7 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
     // and one wrap brings it back; a renderer made directly with another shift is held to that.
     m_wholeTurn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
     m_mix.Build(m_keep);
+    m_pieces.Restart();
 }
 
 void HueShiftRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -134,19 +135,18 @@ void HueShiftRenderer::Render(KvAbstractImage* source, KvAbstractImage* destinat
     Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                               unsigned char threadCount) const
+void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char, unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    if (run.IsEmpty())
-        return;
     const HlsLookup& lookup = HlsLookup::Instance();
     const HueShiftKernel kernel{lookup.Bounds(), lookup.HueDifferences(), m_mix.Entries(),
                                 static_cast<std::int16_t>(m_wholeTurn)};
-    if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ShiftHues<ArgbLayout>(run, kernel, m_keep);
-    else
-        ShiftHues<BgraLayout>(run, kernel, m_keep);
+    const bool argb = source.PixelChannelOrder() == KvChannelOrderARGB;
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [&](const PixelRun& run) {
+        if (argb)
+            ShiftHues<ArgbLayout>(run, kernel, m_keep);
+        else
+            ShiftHues<BgraLayout>(run, kernel, m_keep);
+    });
 }
 
 int KvImageProcessor::SetHueShift(double hue, double strength)

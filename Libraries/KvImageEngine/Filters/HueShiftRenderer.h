@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/StrengthMixTable.h"
 
@@ -15,7 +16,8 @@ public:
     // shift in degrees 0..360, strength 0..1.
     HueShiftRenderer(double shift, double strength);
 
-    // Holds the turn to the range the pixel loop relies on and builds the strength mix.
+    // Holds the turn to the range the pixel loop relies on, builds the strength mix and restarts
+    // the workers' claims.
     void Setup(KvAbstractImage* source) override;
 
     // A source that is not 8-bit is left alone.
@@ -30,6 +32,7 @@ private:
     double m_keep; // 1 - strength
     int m_wholeTurn = 0;
     StrengthMixTable m_mix;
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image

@@ -17,6 +17,7 @@ SaturationRenderer::SaturationRenderer(double saturation, const float* divideBy2
 void SaturationRenderer::Setup(KvAbstractImage*)
 {
     m_step.Fill(m_saturation);
+    m_pieces.Restart();
 }
 
 void SaturationRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -27,18 +28,18 @@ void SaturationRenderer::Render(KvAbstractImage* source, KvAbstractImage* destin
     Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void SaturationRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                 unsigned char threadCount) const
+void SaturationRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char, unsigned char) const
 {
     KV_CHECK(source.PixelChannelOrder() == KvChannelOrderBGRA, "Not implemented");
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    lanes::ForEachEightPixels(run.source, run.destination, run.byteCount,
-                              [this](const unsigned char* from, unsigned char* to) {
-                                  // Channel order 1: blue, green, red, alpha.
-                                  lanes::EightPixels eight = lanes::LoadEightPixels(from);
-                                  m_step.ApplyEight(eight.bytes[2], eight.bytes[1], eight.bytes[0]);
-                                  lanes::StoreEightPixels(to, eight);
-                              });
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [this](const PixelRun& run) {
+        lanes::ForEachEightPixels(run.source, run.destination, run.byteCount,
+                                  [this](const unsigned char* from, unsigned char* to) {
+                                      // Channel order 1: blue, green, red, alpha.
+                                      lanes::EightPixels eight = lanes::LoadEightPixels(from);
+                                      m_step.ApplyEight(eight.bytes[2], eight.bytes[1], eight.bytes[0]);
+                                      lanes::StoreEightPixels(to, eight);
+                                  });
+    });
 }
 
 int KvImageProcessor::SetSaturation(double saturation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/HsvSaturationStep.h"
 
@@ -25,6 +26,7 @@ private:
     double m_saturation;
     [[maybe_unused]] const float* m_divideBy255; // kept for callers that hand it in; unused here
     HsvSaturationStep m_step;
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image
