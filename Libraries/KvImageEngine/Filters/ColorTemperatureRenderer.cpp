@@ -160,6 +160,7 @@ void ColorTemperatureRenderer::Setup(KvAbstractImage*)
         m_greenTable[i] = ClampToByte(green * i);
         m_blueTable[i] = ClampToByte(blue * i);
     }
+    m_pieces.Restart();
 }
 
 void ColorTemperatureRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination,
@@ -170,14 +171,16 @@ void ColorTemperatureRenderer::Render(KvAbstractImage* source, KvAbstractImage* 
     Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void ColorTemperatureRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                       unsigned char threadCount) const
+void ColorTemperatureRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char,
+                                       unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        ApplyGains<ArgbLayout>(run, m_redTable, m_greenTable, m_blueTable);
-    else
-        ApplyGains<BgraLayout>(run, m_redTable, m_greenTable, m_blueTable);
+    const bool argb = source.PixelChannelOrder() == KvChannelOrderARGB;
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [&](const PixelRun& run) {
+        if (argb)
+            ApplyGains<ArgbLayout>(run, m_redTable, m_greenTable, m_blueTable);
+        else
+            ApplyGains<BgraLayout>(run, m_redTable, m_greenTable, m_blueTable);
+    });
 }
 
 int KvImageProcessor::SetColorTemperature(double kelvin)

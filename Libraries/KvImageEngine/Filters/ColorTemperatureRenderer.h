@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 
 namespace kvn::image {
@@ -40,6 +41,7 @@ private:
     unsigned char m_redTable[256] = {};
     unsigned char m_greenTable[256] = {};
     unsigned char m_blueTable[256] = {};
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image

@@ -75,6 +75,7 @@ void HueColorizeRenderer::Setup(KvAbstractImage*)
         }
     }
     m_mix.Build(m_keep);
+    m_pieces.Restart();
 }
 
 void HueColorizeRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -85,16 +86,15 @@ void HueColorizeRenderer::Render(KvAbstractImage* source, KvAbstractImage* desti
     Render8(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void HueColorizeRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                  unsigned char threadCount) const
+void HueColorizeRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char, unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    if (run.IsEmpty())
-        return;
-    if (source.PixelChannelOrder() == KvChannelOrderARGB)
-        Colorize<ArgbLayout>(run, m_colours.data(), m_keep, m_mix);
-    else
-        Colorize<BgraLayout>(run, m_colours.data(), m_keep, m_mix);
+    const bool argb = source.PixelChannelOrder() == KvChannelOrderARGB;
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [&](const PixelRun& run) {
+        if (argb)
+            Colorize<ArgbLayout>(run, m_colours.data(), m_keep, m_mix);
+        else
+            Colorize<BgraLayout>(run, m_colours.data(), m_keep, m_mix);
+    });
 }
 
 int KvImageProcessor::SetHueColorize(double hue, double strength)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/StrengthMixTable.h"
 
@@ -33,6 +34,7 @@ private:
     // By max << 8 | min: red | green << 8 | blue << 16 (a grey keeps its level).
     std::array<std::uint32_t, 256 * 256> m_colours = {};
     StrengthMixTable m_mix;
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image

@@ -59,6 +59,7 @@ void ThreeStripColorRenderer::Setup(KvAbstractImage*)
     FillFactorByDifference(m_redTable, m_redByDifference);
     FillFactorByDifference(m_greenTable, m_greenByDifference);
     FillFactorByDifference(m_blueTable, m_blueByDifference);
+    m_pieces.Restart();
 }
 
 void ThreeStripColorRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination,
@@ -68,10 +69,14 @@ void ThreeStripColorRenderer::Render(KvAbstractImage* source, KvAbstractImage* d
     Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                                          unsigned char threadCount) const
+void ThreeStripColorRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char,
+                                          unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [this](const PixelRun& run) { Filter(run); });
+}
+
+void ThreeStripColorRenderer::Filter(const PixelRun& run) const
+{
     const unsigned char* from = run.source;
     unsigned char* to = run.destination;
     const std::size_t pixelCount = run.byteCount / 4;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 
 namespace kvn::image {
@@ -22,6 +23,9 @@ public:
                      unsigned char threadCount) const;
 
 private:
+    // One worker's piece of the picture.
+    void Filter(const PixelRun& run) const;
+
     double m_red;
     double m_green;
     double m_blue;
@@ -33,6 +37,7 @@ private:
     int m_redByDifference[511] = {};
     int m_greenByDifference[511] = {};
     int m_blueByDifference[511] = {};
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image

@@ -76,6 +76,7 @@ void TintRenderer::Setup(KvAbstractImage*)
         m_tone[grey] = PixelWord::Place(tone.blue, 0) | PixelWord::Place(tone.green, 1) | PixelWord::Place(tone.red, 2);
     }
     m_mix.Build(m_keep);
+    m_pieces.Restart();
 }
 
 void TintRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination, unsigned char threadIndex,
@@ -85,21 +86,19 @@ void TintRenderer::Render(KvAbstractImage* source, KvAbstractImage* destination,
     Render8_CPP(AsImage8(*source), AsImage8(*destination), threadIndex, threadCount);
 }
 
-void TintRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char threadIndex,
-                               unsigned char threadCount) const
+void TintRenderer::Render8_CPP(const KvImage8& source, KvImage8& destination, unsigned char, unsigned char) const
 {
-    const PixelRun run = ThreadRun(source, destination, threadIndex, threadCount);
-    if (run.IsEmpty())
-        return;
-    if (m_keep == 1.0) {
-        // Strength 0: every pixel mixes back to itself.
-        if (!run.IsInPlace())
-            std::memcpy(run.destination, run.source, run.byteCount);
-    } else if (m_keep == 0.0) {
-        Tint<false>(run, m_mean, m_tone, m_mix);
-    } else {
-        Tint<true>(run, m_mean, m_tone, m_mix);
-    }
+    m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [this](const PixelRun& run) {
+        if (m_keep == 1.0) {
+            // Strength 0: every pixel mixes back to itself.
+            if (!run.IsInPlace())
+                std::memcpy(run.destination, run.source, run.byteCount);
+        } else if (m_keep == 0.0) {
+            Tint<false>(run, m_mean, m_tone, m_mix);
+        } else {
+            Tint<true>(run, m_mean, m_tone, m_mix);
+        }
+    });
 }
 
 int KvImageProcessor::SetTint(KvTintType type, double strength)

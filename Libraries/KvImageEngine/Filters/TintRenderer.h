@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KvImageEngine/Core/KvImageTypes.h"
+#include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/StrengthMixTable.h"
 
@@ -50,6 +51,7 @@ private:
     // red << 16 of a pixel.
     std::uint32_t m_tone[256] = {};
     StrengthMixTable m_mix;
+    mutable ClaimedPieces m_pieces;
 };
 
 } // namespace kvn::image
