@@ -6,6 +6,7 @@
 #include "KvImageEngine/Core/KvEngineStatus.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
 #include "KvImageEngine/Core/KvWorkerThreads.h"
+#include "KvImageEngine/Core/PixelBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -261,7 +262,7 @@ public:
     unsigned int radius = 0;
     Region region;
     bool ready = false;
-    std::unique_ptr<unsigned char[]> intermediate;
+    std::unique_ptr<PixelBuffer> intermediate;
     std::size_t intermediateRowBytes = 0;
 
     template <typename Real>
@@ -380,7 +381,7 @@ void KvStackBlur::BlurRows(const unsigned char* source, unsigned int width, unsi
     const std::size_t columns = std::size_t(clipped.x2 - clipped.x1 + 1);
     const std::size_t rows = std::size_t(clipped.sampleY2 - clipped.sampleY1 + 1);
     d->intermediateRowBytes = columns * std::size_t(d->channels.channelCount);
-    d->intermediate.reset(new unsigned char[d->intermediateRowBytes * rows]);
+    d->intermediate = std::make_unique<PixelBuffer>(d->intermediateRowBytes * rows);
 
     d->WithExactTypes([&](auto acc, auto real) {
         using Acc = decltype(acc);
@@ -447,7 +448,7 @@ void KvStackBlur::Impl::RowPassRows(const unsigned char* source, unsigned int fi
     auto sourceRow = [&](unsigned int i) {
         return source + std::size_t(region.sampleY1 + int(i)) * rowBytes + channels.firstChannel;
     };
-    auto outputRow = [&](unsigned int i) { return intermediate.get() + std::size_t(i) * intermediateRowBytes; };
+    auto outputRow = [&](unsigned int i) { return intermediate->Data() + std::size_t(i) * intermediateRowBytes; };
     unsigned int i = firstRow;
     const unsigned int end = firstRow + rowCount;
 
@@ -510,7 +511,7 @@ void KvStackBlur::Impl::ColumnPass(unsigned char* destination, const unsigned ch
     const int y1 = region.y1, y2 = region.y2, lo = region.sampleY1, hi = region.sampleY2;
     auto columnsAt = [&](std::int64_t e) {
         return [this, e](int y) {
-            return intermediate.get() + std::size_t(y - region.sampleY1) * intermediateRowBytes + std::size_t(e);
+            return intermediate->Data() + std::size_t(y - region.sampleY1) * intermediateRowBytes + std::size_t(e);
         };
     };
     auto writerAt = [&](std::int64_t e, int count) {

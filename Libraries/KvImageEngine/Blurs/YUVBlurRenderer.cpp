@@ -7,6 +7,7 @@
 #include "KvImageEngine/Core/KvImageProcessor.h"
 #include "KvImageEngine/Core/KvThreadRanges.h"
 #include "KvImageEngine/Core/KvWorkerThreads.h"
+#include "KvImageEngine/Core/PixelBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -428,7 +429,7 @@ class YUVBlurRenderer::Impl
 public:
     unsigned int width = 0;
     unsigned int height = 0;
-    std::unique_ptr<unsigned char[]> yuv;
+    std::unique_ptr<PixelBuffer> yuv;
 
     void BlurBoxes(int radius, bool alongRows, bool alongColumns, unsigned char workers);
     template <typename Real>
@@ -452,29 +453,29 @@ void YUVBlurRenderer::Impl::BlurBoxes(const BoxDivider<Real>& divider, bool alon
 {
     if (!alongColumns) {
         RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
-            BoxBlurRows(yuv.get(), width, height, divider, yuv.get(), 4, index, count);
+            BoxBlurRows(yuv->Data(), width, height, divider, yuv->Data(), 4, index, count);
         });
         return;
     }
     // The column pass reads the differences from a plane of their own while it rewrites the
     // working buffer.
-    std::unique_ptr<unsigned char[]> plane(new unsigned char[std::size_t(width) * height * 2]);
+    const PixelBuffer plane(std::size_t(width) * height * 2);
     RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
         if (alongRows)
-            BoxBlurRows(yuv.get(), width, height, divider, plane.get(), 2, index, count);
+            BoxBlurRows(yuv->Data(), width, height, divider, plane.Data(), 2, index, count);
         else
-            CopyDifferences(yuv.get(), width, height, plane.get(), index, count);
+            CopyDifferences(yuv->Data(), width, height, plane.Data(), index, count);
     });
     RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
-        BoxBlurColumns(plane.get(), width, height, divider, yuv.get(), index, count);
+        BoxBlurColumns(plane.Data(), width, height, divider, yuv->Data(), index, count);
     });
 }
 
 void YUVBlurRenderer::Impl::BlurStack(unsigned int radius, unsigned char workers)
 {
     KvStackBlur blur(radius, KvStackBlur::Channels{4, kV, 2});
-    blur.BlurRows(yuv.get(), width, height, KvStackBlur::Region::WholeImage(width, height), workers);
-    RunOrThrow(workers, [&](unsigned char index, unsigned char count) { blur.BlurColumns(yuv.get(), index, count); });
+    blur.BlurRows(yuv->Data(), width, height, KvStackBlur::Region::WholeImage(width, height), workers);
+    RunOrThrow(workers, [&](unsigned char index, unsigned char count) { blur.BlurColumns(yuv->Data(), index, count); });
 }
 
 YUVBlurRenderer::YUVBlurRenderer(unsigned int radius, KvYUVBlurType type)
@@ -497,12 +498,12 @@ void YUVBlurRenderer::Setup(KvAbstractImage* input)
         return;
     const KvImage8& image = AsImage8(*input);
     const unsigned int width = image.Width(), height = image.Height();
-    std::unique_ptr<unsigned char[]> yuv(new unsigned char[std::size_t(width) * height * 4]);
+    auto yuv = std::make_unique<PixelBuffer>(std::size_t(width) * height * 4);
     const unsigned char workers = WorkerThreadCount();
     RunOrThrow(workers, [&](unsigned char index, unsigned char count) {
         unsigned long offset = 0, bytes = 0;
         GetBufferSizePerThread(width, height, index, count, offset, bytes);
-        ConvertToYUV(image.Buffer() + offset, yuv.get() + offset, bytes);
+        ConvertToYUV(image.Buffer() + offset, yuv->Data() + offset, bytes);
     });
     d->yuv = std::move(yuv);
     d->width = width;
@@ -544,7 +545,7 @@ void YUVBlurRenderer::Render8(const KvImage8&, KvImage8& destination, unsigned c
         return;
     unsigned long offset = 0, bytes = 0;
     GetBufferSizePerThread(d->width, d->height, threadIndex, threadCount, offset, bytes);
-    ConvertFromYUV(d->yuv.get() + offset, destination.Buffer() + offset, bytes);
+    ConvertFromYUV(d->yuv->Data() + offset, destination.Buffer() + offset, bytes);
 }
 
 int KvImageProcessor::SetYUVBlur(unsigned int radius, KvYUVBlurType type)

@@ -11,12 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-#include <sys/mman.h>
 
 namespace kvn::image {
 
@@ -59,27 +56,6 @@ void CutOutLayer(const unsigned char* layer, const unsigned char* background, un
         mask[4 * p + 3] =
             static_cast<unsigned char>(static_cast<float>(255 - layer[4 * p + 3]) * divideBy255[background[4 * p + 3]]);
     }
-}
-
-// An owned image for the blurred light, made anew by every Setup. Its buffer is asked for in huge
-// pages where the system offers them: a 24-megapixel picture in 4 KiB pages costs tens of
-// thousands of page faults per composite, and they serialise the worker threads.
-std::shared_ptr<KvImage8> MakeLightImage(unsigned int width, unsigned int height, KvPixelChannelOrder order)
-{
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const std::uint64_t bytes = std::uint64_t(width) * height * 4;
-    if (bytes < kHugePage || bytes > 0xFFFFFFFFu)
-        return std::make_shared<KvImage8>(width, height, order, false);
-    const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-    std::shared_ptr<unsigned char> buffer(static_cast<unsigned char*>(std::aligned_alloc(kHugePage, rounded)),
-                                          [](unsigned char* memory) { std::free(memory); });
-    if (!buffer)
-        throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(buffer.get(), rounded, MADV_HUGEPAGE); // only advice: without it the pages are small
-#endif
-    auto* image = new KvImage8(buffer.get(), width, height, order);
-    return std::shared_ptr<KvImage8>(image, [buffer](KvImage8* wrapper) { delete wrapper; });
 }
 
 // The layer's colour with the blurred light painted onto it by the light's own alpha (Replace
@@ -170,7 +146,8 @@ void LightSpillLayerCompositor::Setup8(const KvImage8& background)
 
     // The cut-out background and its blur share one image: the row pass keeps what the column pass
     // needs, and the column pass may write over its own source.
-    std::shared_ptr<KvImage8> light = MakeLightImage(width, height, background.PixelChannelOrder());
+    // Made anew by every Setup; a large one takes its memory in large pages (PixelBuffer).
+    std::shared_ptr<KvImage8> light = std::make_shared<KvImage8>(width, height, background.PixelChannelOrder(), false);
     const int maskStatus = RunWorkerThreads(workers, [&](unsigned char index, unsigned char count) {
         unsigned long offset = 0, bytes = 0;
         GetBufferSizePerThread(width, height, index, count, offset, bytes);

@@ -1,6 +1,7 @@
 #include "KvImageEngine/Core/KvImage8.h"
 
 #include "KvCommon/KvCheck.h"
+#include "KvImageEngine/Core/PixelBuffer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,9 +58,8 @@ KvImage8::KvImage8(unsigned int width, unsigned int height, KvPixelChannelOrder 
     : d(std::make_unique<KvImage8_Private>())
 {
     FillSizes(*d, width, height, order);
-    // At least one byte so that an empty image still has a distinct buffer.
-    const std::size_t bytes = d->bufferSize ? d->bufferSize : 1;
-    d->buffer = static_cast<unsigned char*>(zeroFill ? std::calloc(bytes, 1) : std::malloc(bytes));
+    // An empty image still gets a distinct (one-byte) buffer.
+    d->buffer = PixelBuffer::Allocate(d->bufferSize, zeroFill);
     if (!d->buffer)
         throw std::bad_alloc();
     d->ownsBuffer = true;
@@ -68,7 +68,7 @@ KvImage8::KvImage8(unsigned int width, unsigned int height, KvPixelChannelOrder 
 KvImage8::~KvImage8()
 {
     if (d->ownsBuffer)
-        std::free(d->buffer);
+        PixelBuffer::Release(d->buffer, d->bufferSize);
 }
 
 KvPixelChannelOrder KvImage8::PixelChannelOrder() const { return d->channelOrder; }
