@@ -15,8 +15,10 @@ class HlsLookup
 public:
     static const HlsLookup& Instance();
 
-    // Where the colours with this largest and smallest channel (min <= max) are in BoundsAt.
-    static constexpr unsigned int BoundsIndex(unsigned int max, unsigned int min)
+    // Where the colours with this largest and smallest channel (min <= max) are in BoundsAt; for
+    // unsigned numbers or lanes of them.
+    template <class Unsigned>
+    static constexpr Unsigned BoundsIndex(Unsigned max, Unsigned min)
     {
         return ((max * (max + 1)) >> 1) + min;
     }
@@ -41,7 +43,7 @@ public:
 private:
     HlsLookup();
 
-    std::uint32_t m_bounds[256 * 257 / 2] = {};
+    std::uint32_t m_bounds[256 * 257 / 2] = {}; // BoundsIndex(255, 255) + 1
     std::int8_t m_hueDifferences[1 << 16] = {};
 };
 

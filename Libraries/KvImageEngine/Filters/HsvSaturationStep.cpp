@@ -92,17 +92,13 @@ void HsvSaturationStep::Fill(double factor)
 
 void HsvSaturationStep::ApplyEight(I16x8& red, I16x8& green, I16x8& blue) const
 {
-    const I16x8 max = lanes::Max(red, lanes::Max(green, blue));
-    const I16x8 min = lanes::Min(red, lanes::Min(green, blue));
-    const I16x8 delta = max - min;
+    const HueSlot::Eight eight = HueSlot::OfEight(red, green, blue);
+    const I16x8 max = eight.max, delta = eight.delta;
 
     // The hue slot by the largest channel, red tested first, then green; a grey takes slot 0,
     // whose levels all come out as the value because its saturation is 0.
-    const I16x8 redLargest = red == max;
-    const I16x8 greenLargest = ~redLargest & (green == max);
-    const I16x8 difference = redLargest ? green - blue : (greenLargest ? blue - red : red - green);
-    const I16x8 row = redLargest ? I16x8{} : (greenLargest ? I16x8{} + 1 : I16x8{} + 2);
-    const U16x8 inRow = U16x8(delta) * U16x8(delta) + U16x8(delta) + U16x8(difference);
+    const I16x8 row = eight.redLargest ? I16x8{} : (eight.greenLargest ? I16x8{} + 1 : I16x8{} + 2);
+    const U16x8 inRow = eight.inRow;
     const I32x4 slots[2] = {lanes::WidenLow(inRow) + (lanes::WidenLow(U16x8(row)) << 16),
                             lanes::WidenHigh(inRow) + (lanes::WidenHigh(U16x8(row)) << 16)};
     const U16x8 byValue = U16x8((max << 8) | delta);

@@ -5,6 +5,7 @@
 #include "KvImageEngine/Core/VectorLanes.h"
 #include "KvImageEngine/Filters/ChannelLayout.h"
 #include "KvImageEngine/Filters/HlsLookup.h"
+#include "KvImageEngine/Filters/HueSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,25 +51,19 @@ struct HueShiftKernel
         lanes::EightPixels eight = lanes::LoadEightPixels(from);
         const I16x8 red = eight.bytes[Layout::red], green = eight.bytes[Layout::green],
                     blue = eight.bytes[Layout::blue];
-        const I16x8 max = lanes::Max(red, lanes::Max(green, blue));
-        const I16x8 min = lanes::Min(red, lanes::Min(green, blue));
-        const I16x8 delta = max - min;
+        const HueSlot::Eight slots = HueSlot::OfEight(red, green, blue);
+        const I16x8 max = slots.max;
 
         // Bounds of the lightness and saturation, by max and min.
-        const U16x8 boundsIndex = ((U16x8(max) * U16x8(max + 1)) >> 1) + U16x8(min);
+        const U16x8 boundsIndex = HlsLookup::BoundsIndex(U16x8(max), U16x8(slots.min));
         I32x4 boundsLow, boundsHigh;
         lanes::Gather32(bounds, boundsIndex, boundsLow, boundsHigh);
         const I16x8 lower = lanes::Narrow(boundsLow & 0xFFFF, boundsHigh & 0xFFFF);
         const I16x8 span = lanes::Narrow(boundsLow >> 16, boundsHigh >> 16);
 
-        // The hue by the largest channel, red tested first, then green, turned. delta x delta +
-        // delta + difference is below 65536, so it is worked out modulo 2^16.
-        const I16x8 redLargest = red == max;
-        const I16x8 greenLargest = ~redLargest & (green == max);
-        const I16x8 difference = redLargest ? green - blue : (greenLargest ? blue - red : red - green);
-        const I16x8 largest = redLargest ? Splat(0) : (greenLargest ? Splat(120) : Splat(240));
-        const U16x8 hueIndex = U16x8(delta) * U16x8(delta) + U16x8(delta) + U16x8(difference);
-        I16x8 hue = lanes::Gather16(hueDifferences, hueIndex) + largest;
+        // The hue by the largest channel, red tested first, then green, turned.
+        const I16x8 largest = slots.redLargest ? Splat(0) : (slots.greenLargest ? Splat(120) : Splat(240));
+        I16x8 hue = lanes::Gather16(hueDifferences, slots.inRow) + largest;
         hue += (hue < 0) & 360;
         hue += turn;
         hue -= (hue > 359) & 360;
