@@ -140,12 +140,64 @@ inline U16x8 MultiplyHigh(U16x8 a, U16x8 b)
 #endif
 }
 
-// Table reads at the eight indices of a vector (x86-64 has no gather before AVX2).
-template <class Entry>
-inline I16x8 Gather16(const Entry* table, U16x8 index)
+// Table reads at the eight indices of a vector (x86-64 has no gather before AVX2). The indices
+// leave the vector unit in two 64-bit moves and, for 16-bit entries, each entry goes from memory
+// straight into its lane: moving them lane by lane would queue on the shuffle unit, of which a
+// core has only one or two.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define KV_LANES_X86_64 1
+inline void IndexHalves(U16x8 index, std::uint64_t& low, std::uint64_t& high)
 {
-    return I16x8{table[index[0]], table[index[1]], table[index[2]], table[index[3]],
-                 table[index[4]], table[index[5]], table[index[6]], table[index[7]]};
+    const __m128i indices = __m128i(index);
+    low = std::uint64_t(_mm_cvtsi128_si64(indices));
+    high = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(indices, indices)));
+}
+#endif
+
+inline I16x8 Gather16(const std::uint16_t* table, U16x8 index)
+{
+#if defined(KV_LANES_X86_64)
+    std::uint64_t low, high;
+    IndexHalves(index, low, high);
+    __m128i entries = _mm_cvtsi32_si128(table[low & 0xFFFF]);
+    entries = _mm_insert_epi16(entries, table[(low >> 16) & 0xFFFF], 1);
+    entries = _mm_insert_epi16(entries, table[(low >> 32) & 0xFFFF], 2);
+    entries = _mm_insert_epi16(entries, table[low >> 48], 3);
+    entries = _mm_insert_epi16(entries, table[high & 0xFFFF], 4);
+    entries = _mm_insert_epi16(entries, table[(high >> 16) & 0xFFFF], 5);
+    entries = _mm_insert_epi16(entries, table[(high >> 32) & 0xFFFF], 6);
+    entries = _mm_insert_epi16(entries, table[high >> 48], 7);
+    return I16x8(entries);
+#else
+    return I16x8{std::int16_t(table[index[0]]), std::int16_t(table[index[1]]), std::int16_t(table[index[2]]),
+                 std::int16_t(table[index[3]]), std::int16_t(table[index[4]]), std::int16_t(table[index[5]]),
+                 std::int16_t(table[index[6]]), std::int16_t(table[index[7]])};
+#endif
+}
+
+inline I16x8 Gather16(const std::int16_t* table, U16x8 index)
+{
+    return Gather16(reinterpret_cast<const std::uint16_t*>(table), index);
+}
+
+// As Gather16 for 32-bit entries: lanes 0..3 of the index in low, 4..7 in high.
+inline void Gather32(const std::uint32_t* table, U16x8 index, I32x4& low, I32x4& high)
+{
+#if defined(KV_LANES_X86_64)
+    std::uint64_t first, second;
+    IndexHalves(index, first, second);
+    auto pair = [table](std::uint64_t at) {
+        return _mm_cvtsi64_si128(
+            std::int64_t(std::uint64_t(table[at & 0xFFFF]) | std::uint64_t(table[(at >> 16) & 0xFFFF]) << 32));
+    };
+    low = I32x4(_mm_unpacklo_epi64(pair(first), pair(first >> 32)));
+    high = I32x4(_mm_unpacklo_epi64(pair(second), pair(second >> 32)));
+#else
+    low = I32x4{std::int32_t(table[index[0]]), std::int32_t(table[index[1]]), std::int32_t(table[index[2]]),
+                std::int32_t(table[index[3]])};
+    high = I32x4{std::int32_t(table[index[4]]), std::int32_t(table[index[5]]), std::int32_t(table[index[6]]),
+                 std::int32_t(table[index[7]])};
+#endif
 }
 
 // Two doubles of a table, at lanes first and first + 1 of the index.
@@ -154,14 +206,6 @@ inline F64x2 GatherPair(const double* table, I32x4 index, int first)
     return F64x2{table[index[first]], table[index[first + 1]]};
 }
 
-// As Gather16 for 32-bit entries: lanes 0..3 of the index in low, 4..7 in high.
-inline void Gather32(const std::uint32_t* table, U16x8 index, I32x4& low, I32x4& high)
-{
-    low = I32x4{std::int32_t(table[index[0]]), std::int32_t(table[index[1]]), std::int32_t(table[index[2]]),
-                std::int32_t(table[index[3]])};
-    high = I32x4{std::int32_t(table[index[4]]), std::int32_t(table[index[5]]), std::int32_t(table[index[6]]),
-                 std::int32_t(table[index[7]])};
-}
 
 inline I16x8 Max(I16x8 a, I16x8 b)
 {

@@ -36,7 +36,7 @@ HlsLookup::HlsLookup()
             const int belowBlue = difference >= 0 ? delta : delta + difference;
             const int hue = hls::HueOffset(belowBlue, delta) - hls::HueOffset(belowGreen, delta);
             KV_CHECK(-60 <= hue && hue <= 60, "HLS hue out of range");
-            m_hueDifferences[HueIndex(delta, difference)] = static_cast<std::int8_t>(hue);
+            m_hueDifferences[HueIndex(delta, difference)] = static_cast<std::int16_t>(hue);
         }
 }
 

@@ -9,7 +9,7 @@ namespace kvn::image {
 // The divisions of the integer HLS conversion (KvHlsConversion.h) as two small tables, for the
 // per-pixel hue filters. Built once per process on first use from the very same integer pieces, so a
 // filter gives exactly the bytes of the conversion functions, and read-only afterwards, so any number
-// of workers may read them. Together about 200 KB, which stays in a core's cache.
+// of workers may read them. Together about 260 KB, which stays in a core's cache.
 class HlsLookup
 {
 public:
@@ -38,13 +38,13 @@ public:
 
     // The hue before the largest channel's 0, 120 or 240 degrees are added and a negative hue
     // is turned once: -60..60.
-    const std::int8_t* HueDifferences() const { return m_hueDifferences; }
+    const std::int16_t* HueDifferences() const { return m_hueDifferences; }
 
 private:
     HlsLookup();
 
     std::uint32_t m_bounds[256 * 257 / 2] = {}; // BoundsIndex(255, 255) + 1
-    std::int8_t m_hueDifferences[1 << 16] = {};
+    std::int16_t m_hueDifferences[1 << 16] = {}; // 16 bits: the pixel loops read whole lanes
 };
 
 } // namespace kvn::image

@@ -25,8 +25,8 @@ using lanes::U16x8;
 struct HueShiftKernel
 {
     const std::uint32_t* bounds;
-    const std::int8_t* hueDifferences;
-    const unsigned char* mix; // StrengthMixTable entries
+    const std::int16_t* hueDifferences;
+    const std::uint16_t* mix; // the strength mix, widened
     std::int16_t turn;        // 0..360
 
     // One channel of the conversion back, as a byte, from the bounds p (lower) and p + span at a
@@ -119,6 +119,9 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
     // and one wrap brings it back; a renderer made directly with another shift is held to that.
     m_wholeTurn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
     m_mix.Build(m_keep);
+    m_wideMix.resize(256 * 256);
+    for (unsigned int entry = 0; entry < 256 * 256; ++entry)
+        m_wideMix[entry] = m_mix.Entries()[entry];
     m_pieces.Restart();
 }
 
@@ -133,7 +136,7 @@ void HueShiftRenderer::Render(KvAbstractImage* source, KvAbstractImage* destinat
 void HueShiftRenderer::Render8(const KvImage8& source, KvImage8& destination, unsigned char, unsigned char) const
 {
     const HlsLookup& lookup = HlsLookup::Instance();
-    const HueShiftKernel kernel{lookup.Bounds(), lookup.HueDifferences(), m_mix.Entries(),
+    const HueShiftKernel kernel{lookup.Bounds(), lookup.HueDifferences(), m_wideMix.data(),
                                 static_cast<std::int16_t>(m_wholeTurn)};
     const bool argb = source.PixelChannelOrder() == KvChannelOrderARGB;
     m_pieces.ForEachClaimed(ThreadRun(source, destination, 0, 1), [&](const PixelRun& run) {

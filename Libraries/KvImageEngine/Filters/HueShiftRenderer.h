@@ -4,6 +4,9 @@
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/StrengthMixTable.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace kvn::image {
 
 // Turns every coloured pixel's hue back by the shift (forward by 360 - shift degrees), keeping its
@@ -32,6 +35,7 @@ private:
     double m_keep; // 1 - strength
     int m_wholeTurn = 0;
     StrengthMixTable m_mix;
+    std::vector<std::uint16_t> m_wideMix;
     mutable ClaimedPieces m_pieces;
 };
 
