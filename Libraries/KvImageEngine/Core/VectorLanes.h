@@ -200,10 +200,39 @@ inline void Gather32(const std::uint32_t* table, U16x8 index, I32x4& low, I32x4&
 #endif
 }
 
-// Two doubles of a table, at lanes first and first + 1 of the index.
-inline F64x2 GatherPair(const double* table, I32x4 index, int first)
+// Four doubles of a table at the four 32-bit indices: lanes 0 and 1 in low, 2 and 3 in high.
+inline void GatherDoubles(const double* table, I32x4 index, F64x2& low, F64x2& high)
 {
-    return F64x2{table[index[first]], table[index[first + 1]]};
+#if defined(KV_LANES_X86_64)
+    const __m128i indices = __m128i(index);
+    const std::uint64_t first = std::uint64_t(_mm_cvtsi128_si64(indices));
+    const std::uint64_t second = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(indices, indices)));
+    low = F64x2{table[first & 0xFFFFFFFF], table[first >> 32]};
+    high = F64x2{table[second & 0xFFFFFFFF], table[second >> 32]};
+#else
+    low = F64x2{table[index[0]], table[index[1]]};
+    high = F64x2{table[index[2]], table[index[3]]};
+#endif
+}
+
+// Eight bytes of a table at 32-bit indices (lanes 0..3 of low, then of high), into 16-bit lanes.
+inline I16x8 GatherBytes(const unsigned char* table, I32x4 low, I32x4 high)
+{
+#if defined(KV_LANES_X86_64)
+    std::uint64_t at[4];
+    at[0] = std::uint64_t(_mm_cvtsi128_si64(__m128i(low)));
+    at[1] = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(__m128i(low), __m128i(low))));
+    at[2] = std::uint64_t(_mm_cvtsi128_si64(__m128i(high)));
+    at[3] = std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(__m128i(high), __m128i(high))));
+    // Two entries at a time into one 32-bit lane pair.
+    auto two = [table](std::uint64_t indices) {
+        return int(table[indices & 0xFFFFFFFF]) | int(table[indices >> 32]) << 16;
+    };
+    return I16x8(I32x4{two(at[0]), two(at[1]), two(at[2]), two(at[3])});
+#else
+    return I16x8{table[low[0]], table[low[1]], table[low[2]], table[low[3]],
+                 table[high[0]], table[high[1]], table[high[2]], table[high[3]]};
+#endif
 }
 
 
@@ -215,6 +244,25 @@ inline I16x8 Max(I16x8 a, I16x8 b)
 inline I16x8 Min(I16x8 a, I16x8 b)
 {
     return a < b ? a : b;
+}
+
+// Lanes 0 and 1, or 2 and 3, as doubles (exact).
+inline F64x2 LowToDouble(I32x4 lanes)
+{
+#if defined(__SSE2__)
+    return F64x2(_mm_cvtepi32_pd(__m128i(lanes)));
+#else
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1), F64x2);
+#endif
+}
+
+inline F64x2 HighToDouble(I32x4 lanes)
+{
+#if defined(__SSE2__)
+    return F64x2(_mm_cvtepi32_pd(_mm_unpackhi_epi64(__m128i(lanes), __m128i(lanes))));
+#else
+    return __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 2, 3), F64x2);
+#endif
 }
 
 // Two pairs of doubles truncated into four 32-bit lanes (each value must lie within the int

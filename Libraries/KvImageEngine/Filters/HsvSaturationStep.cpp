@@ -106,21 +106,19 @@ void HsvSaturationStep::ApplyEight(I16x8& red, I16x8& green, I16x8& blue) const
     const I32x4 maxes[2] = {lanes::WidenLow(U16x8(max)), lanes::WidenHigh(U16x8(max))};
 
     F64x2 value[4], scaled[4], fraction[4], one[4];
-#pragma GCC unroll 4
-    for (int pair = 0; pair < 4; ++pair) {
-        const int half = pair / 2, first = 2 * (pair % 2);
-        value[pair] = F64x2{double(maxes[half][first]), double(maxes[half][first + 1])};
-        scaled[pair] = lanes::GatherPair(m_scaled.data(), valueSlots[half], first);
-        fraction[pair] = lanes::GatherPair(m_hueRampFractions, slots[half], first);
-        one[pair] = lanes::Splat(1.0);
+#pragma GCC unroll 2
+    for (int half = 0; half < 2; ++half) {
+        lanes::GatherDoubles(m_scaled.data(), valueSlots[half], scaled[2 * half], scaled[2 * half + 1]);
+        lanes::GatherDoubles(m_hueRampFractions, slots[half], fraction[2 * half], fraction[2 * half + 1]);
+        value[2 * half] = lanes::LowToDouble(maxes[half]);
+        value[2 * half + 1] = lanes::HighToDouble(maxes[half]);
+        one[2 * half] = one[2 * half + 1] = lanes::Splat(1.0);
     }
     // p = V (1 - s), and the third level: q = V (1 - s f) in the odd sextants, t = V (1 - s (1 - f))
     // in the even ones.
     const I16x8 p = Level(value, scaled, one);
     const I16x8 third = Level(value, scaled, fraction);
-    const I16x8 sextant = I16x8{m_hueSextants[slots[0][0]], m_hueSextants[slots[0][1]], m_hueSextants[slots[0][2]],
-                                m_hueSextants[slots[0][3]], m_hueSextants[slots[1][0]], m_hueSextants[slots[1][1]],
-                                m_hueSextants[slots[1][2]], m_hueSextants[slots[1][3]]};
+    const I16x8 sextant = lanes::GatherBytes(m_hueSextants, slots[0], slots[1]);
 
     // By sextant 0..5, (red, green, blue) is (V, t, p), (q, V, p), (p, V, t), (p, q, V), (t, p, V),
     // (V, p, q).
