@@ -15,7 +15,7 @@ class HlsLookup
 public:
     static const HlsLookup& Instance();
 
-    // Where the colours with this largest and smallest channel (min <= max) are in BoundsAt; for
+    // Where the colours with this largest and smallest channel (min <= max) are in Bounds; for
     // unsigned numbers or lanes of them.
     template <class Unsigned>
     static constexpr Unsigned BoundsIndex(Unsigned max, Unsigned min)
@@ -25,7 +25,6 @@ public:
 
     // The lower lightness bound p and the span q - p of those colours, as p | span << 16. A grey
     // (max == min) gets its own lightness and span 0, so every channel comes back as the grey.
-    std::uint32_t BoundsAt(unsigned int index) const { return m_bounds[index]; }
     const std::uint32_t* Bounds() const { return m_bounds; }
 
     // Where a colour's hue is in HueDifferences: by delta = max - min (1..255) and the difference
