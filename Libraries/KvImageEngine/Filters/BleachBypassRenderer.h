@@ -4,7 +4,7 @@
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
 #include "KvImageEngine/Filters/HsvSaturationStep.h"
 
-#include <array>
+#include <vector>
 
 namespace kvn {
 class KvLookupTables;
@@ -37,10 +37,9 @@ private:
     unsigned char m_contrastTable[256] = {};
     HsvSaturationStep m_saturationStep;
     // Built in Setup from the contrast table and the shared overlay table, so that a worker's
-    // per-pixel work is four reads: the grey on top by the sum of the colour bytes, and each
-    // channel's blend by (top << 8 | base).
-    unsigned char m_topOfSum[766] = {};
-    std::array<unsigned char, 256 * 256> m_blended = {};
+    // per-pixel work is three reads: each channel's blend by (sum of the colour bytes << 8 | base),
+    // the sum standing for the grey on top.
+    std::vector<unsigned char> m_blended;
     mutable ClaimedPieces m_pieces;
 };
 
