@@ -6,6 +6,7 @@
 #include "KvImageEngine/Filters/ChannelLayout.h"
 #include "KvImageEngine/Filters/HlsLookup.h"
 #include "KvImageEngine/Filters/HueSlot.h"
+#include "KvImageEngine/Filters/StrengthMixTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,10 +119,10 @@ void HueShiftRenderer::Setup(KvAbstractImage*)
     // 0..360 for every shift the engine accepts, so a hue (0..359) plus the turn stays below 720
     // and one wrap brings it back; a renderer made directly with another shift is held to that.
     m_wholeTurn = m_turn > 0.0 ? static_cast<int>(std::trunc(std::min(m_turn, 360.0))) : 0;
-    m_mix.Build(m_keep);
-    m_wideMix.resize(256 * 256);
-    for (unsigned int entry = 0; entry < 256 * 256; ++entry)
-        m_wideMix[entry] = m_mix.Entries()[entry];
+    // The strength mix with 16-bit entries, which the pixel loop reads straight into its lanes.
+    const auto mix = std::make_unique<StrengthMixTable>();
+    mix->Build(m_keep);
+    m_wideMix.assign(mix->Entries(), mix->Entries() + 256 * 256);
     m_pieces.Restart();
 }
 

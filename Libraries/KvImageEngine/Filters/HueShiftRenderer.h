@@ -2,7 +2,6 @@
 
 #include "KvImageEngine/Filters/ClaimedPieces.h"
 #include "KvImageEngine/Filters/ColorFilterRenderer.h"
-#include "KvImageEngine/Filters/StrengthMixTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,8 +33,7 @@ private:
     double m_turn; // 360 - shift
     double m_keep; // 1 - strength
     int m_wholeTurn = 0;
-    StrengthMixTable m_mix;
-    std::vector<std::uint16_t> m_wideMix;
+    std::vector<std::uint16_t> m_wideMix; // the strength mix (StrengthMixTable), widened
     mutable ClaimedPieces m_pieces;
 };
 
