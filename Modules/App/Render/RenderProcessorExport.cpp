@@ -199,6 +199,27 @@ private:
         auto const layer = m_state.m_sourceImages.constFind(id);
         return layer == m_state.m_sourceImages.constEnd() ? nullptr : layer->value(kFull);
     }
+    // A background or extra layer's settings with the foreground and its full-size picture. Both
+    // stay empty, with success, when the layer is not drawn (hidden or without settings); a drawn
+    // layer without a picture is out of memory.
+    struct DrawnLayer
+    {
+        std::shared_ptr<ImageLayerSettings> settings;
+        RenderImagePtr source;
+    };
+    TSerr Drawn(ImageLayer const& layer, DrawnLayer& drawn) const
+    {
+        if (!IsDrawable(layer))
+            return TSSuccess;
+        std::shared_ptr<ImageLayerSettings> settings = m_manager->GetLayerSettings(layer.Id(), m_foregroundId);
+        if (!settings)
+            return TSSuccess;
+        drawn.source = SourceOf(layer.Id());
+        if (!drawn.source)
+            return TSOutOfMemory;
+        drawn.settings = std::move(settings);
+        return TSSuccess;
+    }
     // A layer drawn through its transform into a new working-size image, transparent around it.
     RenderImagePtr Placed(RenderImagePtr const& source, QTransform const& transform)
     {
@@ -464,15 +485,11 @@ TSerr ExportRender::DrawForegroundLayers(std::shared_ptr<ForegroundImageLayerSet
 
 TSerr ExportRender::DrawBackground(std::shared_ptr<ImageLayer> const& layer)
 {
-    if (!IsDrawable(*layer))
-        return TSSuccess;
-    std::shared_ptr<ImageLayerSettings> const settings = m_manager->GetLayerSettings(layer->Id(), m_foregroundId);
-    if (!settings)
-        return TSSuccess;
-    RenderImagePtr const source = SourceOf(layer->Id());
-    if (!source)
-        return TSOutOfMemory;
-    RenderImagePtr placed = Placed(source, *settings);
+    DrawnLayer drawn;
+    if (TSerr const status = Drawn(*layer, drawn); status != TSSuccess || !drawn.settings)
+        return status;
+    std::shared_ptr<ImageLayerSettings> const& settings = drawn.settings;
+    RenderImagePtr placed = Placed(drawn.source, *settings);
     TSerr status = TSSuccess;
     RenderImagePtr filtered = Filtered(placed, settings->Filters(), status);
     if (status != TSSuccess)
@@ -494,16 +511,11 @@ TSerr ExportRender::DrawBackground(std::shared_ptr<ImageLayer> const& layer)
 
 TSerr ExportRender::DrawExtraLayer(std::shared_ptr<ImageLayer> const& layer)
 {
-    if (!IsDrawable(*layer))
-        return TSSuccess;
-    std::shared_ptr<ImageLayerSettings> const settings = m_manager->GetLayerSettings(layer->Id(), m_foregroundId);
-    if (!settings)
-        return TSSuccess;
-    RenderImagePtr const source = SourceOf(layer->Id());
-    if (!source)
-        return TSOutOfMemory;
+    DrawnLayer drawn;
+    if (TSerr const status = Drawn(*layer, drawn); status != TSSuccess || !drawn.settings)
+        return status;
     UpdateLayerTransform(m_state.m_project, layer, m_foreground, m_width, m_height);
-    Composite(Placed(source, *settings));
+    Composite(Placed(drawn.source, *drawn.settings));
     return TSSuccess;
 }
 
